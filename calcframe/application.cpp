@@ -1,0 +1,96 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+#include "errors.h"
+#include "fpenv.h"
+
+namespace calcframe {
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}
+
+void TApplication::Initialize()
+{
+    // The windows are laid out to the pixel for an 8-point face 11 pixels high on 13-pixel
+    // lines; the font of the fonts-wine package has those metrics.
+    QFontDatabase::addApplicationFont(QStringLiteral(KORVANE_FONT_FILE));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/assets/icon-64.png"));
+    icon.addFile(QStringLiteral(":/assets/icon-256.png"));
+    QApplication::setWindowIcon(icon);
+
+    const QString point = QLocale::system().decimalPoint();
+    const bool single_ascii = point.size() == 1 && point.at(0).unicode() < 0x80;
+    korvane::SetDecimalSeparator(single_ascii ? static_cast<char>(point.at(0).unicode()) : '.');
+}
+
+void TApplication::SetTitle(const QString& title)
+{
+    title_ = title;
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    const QString text = QString::fromStdString(korvane::ErrorReportText(error.what()));
+    Present({QMessageBox::Critical, title_, text});
+}
+
+void TApplication::ShowMessage(const QString& text)
+{
+    Present({QMessageBox::NoIcon, title_, text});
+}
+
+void TApplication::Present(const MessageBoxData& box)
+{
+    if (presenter_) {
+        presenter_(box);
+        return;
+    }
+    QMessageBox message(box.icon, box.title, box.text, QMessageBox::Ok, QApplication::activeWindow());
+    message.setTextFormat(Qt::PlainText);
+    message.exec();
+}
+
+void ReportHandlerError(std::exception_ptr error) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const korvane::EMathError& e) {
+            // A fault of the unit leaves it reset to the process default, whose direction is
+            // the one the calculation set.
+            korvane::ResetFloatingPointUnit();
+            Application().ShowException(e);
+        } catch (const std::exception& e) {
+            Application().ShowException(e);
+        } catch (...) {
+            Application().ShowException(std::runtime_error("Erreur inconnue"));
+        }
+    } catch (...) {
+        // Reporting failed too (no memory for the box): nothing more can be shown.
+        std::fputs("korvane: an error could not be reported\n", stderr);
+    }
+}
+
+}  // namespace calcframe

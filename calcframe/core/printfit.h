@@ -1,0 +1,31 @@
+// Print-to-fit geometry: the window image drawn from the top-left corner of the printable page
+// at the largest size that keeps its proportions.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+struct PrintSize {
+    std::int64_t width;
+    std::int64_t height;
+    bool operator==(const PrintSize&) const = default;
+};
+
+// a × b ÷ c with the product formed exactly and the quotient rounded to the nearest whole number
+// (halves away from zero); all three are positive pixel counts.
+constexpr std::int64_t MulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    return (2 * a * b + c) / (2 * c);
+}
+
+constexpr PrintSize PrintToFitSize(std::int64_t image_width, std::int64_t image_height,
+                                   std::int64_t page_width, std::int64_t page_height)
+{
+    const std::int64_t width = MulDivRounded(image_width, page_height, image_height);
+    if (width < page_width)
+        return {width, page_height};
+    return {page_width, MulDivRounded(image_height, page_width, image_width)};
+}
+
+}  // namespace korvane

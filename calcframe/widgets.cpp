@@ -1,0 +1,136 @@
+#include "widgets.h"
+
+#include <QBitmap>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace calcframe {
+
+TShape::TShape(QWidget* parent, const QString& name, const QRect& bounds) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TShape::SetBrushColor(const QColor& color)
+{
+    brush_ = color;
+    update();
+}
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    if (h <= 2 || w <= 2) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // Corners are arcs of an ellipse a quarter of the shorter side wide.
+    const qreal radius = std::min(w, h) / 8.0;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(brush_);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+}
+
+TBevel::TBevel(QWidget* parent, const QString& name, const QRect& bounds) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    // The light frame one pixel down and right, the shadow frame over it.
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(1, 1, w - 2, h - 2);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(0, 0, w - 2, h - 2);
+}
+
+TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds,
+               const Options& options)
+    : QLabel(parent), options_(options)
+{
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(options.wordWrap);
+    setAlignment(options.alignment);
+    setMargin(0);
+    setIndent(0);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (options.bold) {
+        QFont f = font();
+        f.setBold(true);
+        setFont(f);
+    }
+    setGeometry(bounds);
+    SetCaption(caption);
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    QString shown = caption;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    setText(shown);
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds()
+{
+    const QFontMetrics metrics(font());
+    int w = width();
+    int h;
+    if (options_.wordWrap) {
+        h = metrics.boundingRect(QRect(0, 0, w, 100000), int(Qt::TextWordWrap | options_.alignment), text()).height();
+    } else {
+        const QRect r = metrics.boundingRect(QRect(0, 0, 100000, 100000), int(options_.alignment), text());
+        w = r.width();
+        h = r.height();
+    }
+    resize(w, std::min(h, options_.maxHeight));
+}
+
+TImage::TImage(QWidget* parent, const QString& name, const QString& resource, const QRect& bounds,
+               bool transparent)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setGeometry(bounds);
+    QPixmap picture(resource);
+    if (transparent && !picture.isNull()) {
+        const QImage image = picture.toImage();
+        const QRgb key = image.pixel(0, image.height() - 1);
+        picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    }
+    setPixmap(picture);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit Clicked();
+}
+
+}  // namespace calcframe

@@ -1,0 +1,81 @@
+// Small drawing widgets of the calculator windows: rounded boxes and underlines, bevels, labels
+// that size themselves to their text, and clickable pictures.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+namespace calcframe {
+
+// A rounded rectangle with a one-pixel black outline and a solid brush. One pixel high, it is a
+// plain line: the underline of an entry field.
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    TShape(QWidget* parent, const QString& name, const QRect& bounds);
+    QColor BrushColor() const { return brush_; }
+    void SetBrushColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_ = Qt::white;
+};
+
+// A lowered, etched frame around a group of rows.
+class TBevel : public QWidget {
+    Q_OBJECT
+public:
+    TBevel(QWidget* parent, const QString& name, const QRect& bounds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label whose caption may hold carriage returns (each starts a new line) and whose size
+// follows its text: a word-wrapped label keeps its width and takes the height of the wrapped
+// text; any other label takes the size of its text.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    struct Options {
+        bool wordWrap = false;
+        bool bold = false;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+        int maxHeight = QWIDGETSIZE_MAX;
+    };
+    TLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds,
+           const Options& options);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    // Recomputes the size from the caption and the font.
+    void AdjustBounds();
+
+private:
+    QString caption_;
+    Options options_;
+};
+
+// A picture that reacts to a click. With transparent set, the pixels of the colour of its
+// bottom-left pixel are not drawn.
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    TImage(QWidget* parent, const QString& name, const QString& resource, const QRect& bounds,
+           bool transparent);
+
+signals:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace calcframe

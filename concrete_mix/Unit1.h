@@ -1,0 +1,24 @@
+// The concrete and mortar calculator window.
+#pragma once
+
+#include "Unit1_Inter_1b.h"
+
+namespace concrete_mix {
+
+class TForm1 : public calcframe::TForm1 {
+    Q_OBJECT
+public:
+    TForm1();
+
+    calcframe::TLabel* Label1;
+    QLineEdit* EditVol;
+    calcframe::TLabel* Label6;
+    calcframe::TLabel* Label4;
+    QRadioButton* Beton1;
+    QRadioButton* Beton2;
+    QRadioButton* Mortier1;
+
+    void Button1Click() override;
+};
+
+}  // namespace concrete_mix

@@ -1,0 +1,14 @@
+// The concrete and mortar calculator program.
+#include <QApplication>
+
+#include "Unit1.h"
+#include "application.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    calcframe::Application().Initialize();
+    concrete_mix::TForm1 form;
+    form.show();
+    return app.exec();
+}
