@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
+#include <QFontInfo>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -13,6 +16,27 @@
 #include "fpenv.h"
 
 namespace calcframe {
+
+namespace {
+
+// The windows' face is a bitmap font with no bold cut, and Qt only emboldens outline fonts.
+// Bold text is drawn the way the original desktop simulates it: a second pass one pixel to the
+// right.
+class BoldBitmapTextStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        const QFont& font = painter->font();
+        if (font.bold() && !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()))
+            QProxyStyle::drawItemText(painter, rect.translated(1, 0), flags, palette, enabled, text, textRole);
+    }
+};
+
+}  // namespace
 
 TApplication& Application()
 {
@@ -30,8 +54,7 @@ void TApplication::Initialize()
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
 
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new BoldBitmapTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     QIcon icon;

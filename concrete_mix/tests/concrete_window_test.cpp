@@ -1,0 +1,143 @@
+// The concrete calculator window driven as a user would.
+#include <QTest>
+
+#include "Unit1.h"
+#include "application.h"
+#include "fpenv.h"
+
+using calcframe::Application;
+using calcframe::TApplication;
+
+class ConcreteWindowTest : public QObject {
+    Q_OBJECT
+
+    QList<TApplication::MessageBoxData> boxes;
+
+    void Calculate(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
+    {
+        form.EditVol->setText(volume);
+        QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(use->isChecked());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Application().Initialize();
+        korvane::SetDecimalSeparator(',');
+        Application().SetPresenter([this](const TApplication::MessageBoxData& box) { boxes << box; });
+    }
+    void cleanupTestCase() { Application().SetPresenter(nullptr); }
+    void init()
+    {
+        boxes.clear();
+        korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
+    }
+
+    void startsAsDesigned()
+    {
+        concrete_mix::TForm1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Calculatrice Béton - Mortier"));
+        QCOMPARE(form.LblTitre->Caption(),
+                 QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"));
+        QCOMPARE(form.size(), QSize(399, 337));
+        QCOMPARE(form.Panel1->y(), 54);
+        QCOMPARE(form.ResultText(), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."));
+        QCOMPARE(form.Button1->text(), QStringLiteral("Calculer"));
+        QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
+        QCOMPARE(form.EditVol->size(), QSize(33, 13));
+        QVERIFY(form.Beton1->isChecked() && !form.Beton2->isChecked() && !form.Mortier1->isChecked());
+        // Tab order: the volume, the three uses, then the buttons.
+        QList<QWidget*> order{form.EditVol, form.Beton1, form.Beton2, form.Mortier1, form.Button1};
+        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+            QWidget* next = order[i]->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            QCOMPARE(next, order[i + 1]);
+        }
+    }
+
+    void everyCaptionFitsItsBox()
+    {
+        concrete_mix::TForm1 form;
+        const QRect panel(QPoint(0, 0), form.Panel1->size());
+        for (QWidget* w : form.Panel1->findChildren<QWidget*>()) {
+            QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        // Labels on one line stay inside their row box, left of the field.
+        QVERIFY(form.Label1->geometry().right() < form.EditVol->x());
+        QVERIFY(form.Label6->geometry().right() < 297);
+        QCOMPARE(form.Label4->height(), 26);  // two lines
+        for (QRadioButton* r : {form.Beton1, form.Beton2, form.Mortier1}) {
+            const int needed = r->sizeHint().width();
+            QVERIFY2(needed <= r->width(), qPrintable(r->text() + " needs " + QString::number(needed)));
+        }
+        QVERIFY(QFontMetrics(form.LblTitre->font()).horizontalAdvance(QStringLiteral("pour faire du béton ou du mortier")) <= 250);
+    }
+
+    void showsTheQuantities_data()
+    {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1,2 foundations") << "1,2" << "Beton1"
+            << "Vous avez besoin de :\r * 360,00 Kg de ciment, soit\r      15 sacs de 25 Kg ou 11 sacs de 35 Kg\r"
+               " * 0,63 m3 de sable, soit 864,01 Kg\r * 0,88 m3 de graviers, soit 1398,01 Kg";
+        QTest::newRow("0,75 all-purpose") << "0,75" << "Beton2"
+            << "Vous aurez besoin de :\r * 262,50 Kg de ciment, soit\r      11 sacs de 25 Kg ou 8 sacs de 35 Kg\r"
+               " * 0,37 m3 de sable, soit 510,00 Kg\r * 0,56 m3 de graviers, soit 881,25 Kg";
+        QTest::newRow("0,5 mortar") << "0,5" << "Mortier1"
+            << "Vous aurez besoin de :\r * 200,00 Kg de ciment, soit\r      8 sacs de 25 Kg ou 6 sacs de 35 Kg\r"
+               " * 0,25 m3 de sable, soit 340,00 Kg";
+    }
+    void showsTheQuantities()
+    {
+        QFETCH(QString, volume);
+        QFETCH(QString, use);
+        QFETCH(QString, text);
+        concrete_mix::TForm1 form;
+        form.show();
+        Calculate(form, volume, form.Panel1->findChild<QRadioButton*>(use));
+        QCOMPARE(form.ResultText(), text);
+        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+        // A second click, now that the direction is upward, gives the same text.
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(form.ResultText(), text);
+        QVERIFY(boxes.isEmpty());
+        // The whole result fits the result panel.
+        QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
+    }
+
+    void anotherUseKeepsTheResultUntilTheNextClick()
+    {
+        concrete_mix::TForm1 form;
+        form.show();
+        Calculate(form, QStringLiteral("1"), form.Beton1);
+        const QString first = form.ResultText();
+        QTest::mouseClick(form.Mortier1, Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(form.Mortier1->isChecked() && !form.Beton1->isChecked());
+        QCOMPARE(form.ResultText(), first);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous aurez besoin de :\r * 400,00 Kg")));
+    }
+
+    void aPastedNonNumberIsReportedAndKeepsTheResult()
+    {
+        concrete_mix::TForm1 form;
+        form.show();
+        Calculate(form, QStringLiteral("1"), form.Beton1);
+        const QString previous = form.ResultText();
+        form.EditVol->setText(QStringLiteral("12a"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[0].title, QStringLiteral("Calculatrice Béton - Mortier"));
+        QCOMPARE(boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        QCOMPARE(form.ResultText(), previous);
+        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmNearest);
+    }
+};
+
+QTEST_MAIN(ConcreteWindowTest)
+#include "concrete_window_test.moc"

@@ -1,0 +1,29 @@
+#include "printfit.h"
+
+#include <gtest/gtest.h>
+
+using korvane::PrintSize;
+using korvane::PrintToFitSize;
+
+TEST(PrintToFit, LargestSizeWithTheImageProportions)
+{
+    struct Case {
+        int image_w, image_h, page_w, page_h;
+        PrintSize expected;
+    };
+    const Case cases[] = {
+        // A portrait page: the width decides, the height follows.
+        {399, 337, 4760, 6779, {4760, 4020}},    // 337 × 4760 / 399 = 4020.35…
+        // A landscape page: the height decides, the width follows.
+        {399, 337, 6779, 4760, {5636, 4760}},    // 399 × 4760 / 337 = 5635.72…
+        // Same proportions: the width is not less than the page width, so the width decides.
+        {400, 300, 800, 600, {800, 600}},
+        // Halves round away from zero: 3 × 5 / 2 = 7.5.
+        {3, 2, 100, 5, {8, 5}},
+        {2, 3, 5, 100, {5, 8}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintToFitSize(c.image_w, c.image_h, c.page_w, c.page_h), c.expected)
+            << c.image_w << "x" << c.image_h << " on " << c.page_w << "x" << c.page_h;
+    }
+}
