@@ -202,21 +202,43 @@ TLabel* TForm1::AddWrappedLabel(const QString& name, const QString& caption, con
     return new TLabel(Panel1, name, caption, bounds, options);
 }
 
-QLineEdit* TForm1::AddField(const QString& name, const QString& underlineName, const QPoint& at,
-                            bool integerField, const QString& text)
+TEdit* TForm1::AddField(const QString& name, const QString& underlineName, const QPoint& at, bool integerField,
+                        const QString& text, bool ctl3d)
 {
     const int width = integerField ? 25 : 33;
-    auto* field = new QLineEdit(text, Panel1);
-    field->setObjectName(name);
-    field->setFrame(false);
-    field->setTextMargins(0, 0, 0, 0);
-    field->setContentsMargins(0, 0, 0, 0);
-    field->setGeometry(at.x(), at.y(), width, 13);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    field->setPalette(palette);
+    auto* field = new TEdit(Panel1, name, text, QRect(at.x(), at.y(), width, 13), ctl3d);
     new TShape(Panel1, underlineName, QRect(at.x(), at.y() + 13, width, 1));
     return field;
+}
+
+char32_t TForm1::DecimalFieldKeyPress(TEdit* sender, char32_t key, bool limit90)
+{
+    return korvane::DecimalKeyPress(*sender, key, limit90);
+}
+
+void TForm1::DecimalFieldChange(TEdit* sender)
+{
+    korvane::DecimalChange(*sender, [this](const std::string& text) { SetResultText(text); });
+}
+
+void TForm1::DecimalFieldExit(TEdit* sender)
+{
+    korvane::DecimalExit(*sender);
+}
+
+char32_t TForm1::IntegerFieldKeyPress(TEdit* sender, char32_t key)
+{
+    return korvane::IntegerKeyPress(*sender, key);
+}
+
+void TForm1::IntegerFieldChange(TEdit* sender, const char* resetText)
+{
+    korvane::IntegerChange(*sender, [this](const std::string& text) { SetResultText(text); }, resetText);
+}
+
+void TForm1::IntegerFieldExit(TEdit* sender)
+{
+    korvane::IntegerExit(*sender);
 }
 
 QRadioButton* TForm1::AddRadio(const QString& name, const QString& caption, const QRect& bounds, bool checked)

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "MultiLangue.h"
+#include "edits.h"
 #include "widgets.h"
 
 namespace calcframe {
@@ -64,6 +65,7 @@ public:
     // The result text: the caption of LblResult.
     QString ResultText() const { return LblResult->Caption(); }
     void SetResultText(const QString& text) { LblResult->SetCaption(text); }
+    void SetResultText(const std::string& text) { SetResultText(QString::fromStdString(text)); }
 
     void FormCreate();
     void CalcResize();
@@ -94,9 +96,28 @@ protected:
     TLabel* AddLabel(const QString& name, const QString& caption, const QPoint& at);
     TLabel* AddWrappedLabel(const QString& name, const QString& caption, const QRect& bounds);
     // A borderless entry field (33 × 13, or 25 × 13 for an integer field) with its one-pixel
-    // underline.
-    QLineEdit* AddField(const QString& name, const QString& underlineName, const QPoint& at,
-                        bool integerField, const QString& text);
+    // underline. ctl3d is the decimal-mark flag the field starts with.
+    TEdit* AddField(const QString& name, const QString& underlineName, const QPoint& at, bool integerField,
+                    const QString& text, bool ctl3d = false);
+
+    // Binds a field to the window's three handlers for it, as each program names them.
+    template <class Form>
+    void BindField(TEdit* field, char32_t (Form::*keyPress)(TEdit*, char32_t), void (Form::*change)(TEdit*),
+                   void (Form::*exit)(TEdit*))
+    {
+        Form* form = static_cast<Form*>(this);
+        field->OnKeyPress = [form, field, keyPress](char32_t key) { return (form->*keyPress)(field, key); };
+        field->OnChange = [form, field, change] { (form->*change)(field); };
+        field->OnExit = [form, field, exit] { (form->*exit)(field); };
+    }
+
+    // The two families of fields, shared by every program's handlers.
+    char32_t DecimalFieldKeyPress(TEdit* sender, char32_t key, bool limit90 = false);
+    void DecimalFieldChange(TEdit* sender);
+    void DecimalFieldExit(TEdit* sender);
+    char32_t IntegerFieldKeyPress(TEdit* sender, char32_t key);
+    void IntegerFieldChange(TEdit* sender, const char* resetText = korvane::kResetText);
+    void IntegerFieldExit(TEdit* sender);
     QRadioButton* AddRadio(const QString& name, const QString& caption, const QRect& bounds,
                            bool checked);
 

@@ -34,7 +34,23 @@ TForm1::TForm1() : calcframe::TForm1(kFrame)
                       QRect(8, 98, 281, 17), false);
     Mortier1 = AddRadio(QStringLiteral("Mortier1"), QStringLiteral("Mortier"), QRect(8, 121, 281, 17), false);
 
+    BindField(EditVol, &TForm1::EditVolKeyPress, &TForm1::EditVolChange, &TForm1::EditVolExit);
     FinishCreate({EditVol, Beton1, Beton2, Mortier1});
+}
+
+char32_t TForm1::EditVolKeyPress(calcframe::TEdit* sender, char32_t key)
+{
+    return DecimalFieldKeyPress(sender, key);
+}
+
+void TForm1::EditVolChange(calcframe::TEdit* sender)
+{
+    DecimalFieldChange(sender);
+}
+
+void TForm1::EditVolExit(calcframe::TEdit* sender)
+{
+    DecimalFieldExit(sender);
 }
 
 void TForm1::Button1Click()

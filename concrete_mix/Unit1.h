@@ -11,7 +11,7 @@ public:
     TForm1();
 
     calcframe::TLabel* Label1;
-    QLineEdit* EditVol;
+    calcframe::TEdit* EditVol;
     calcframe::TLabel* Label6;
     calcframe::TLabel* Label4;
     QRadioButton* Beton1;
@@ -19,6 +19,10 @@ public:
     QRadioButton* Mortier1;
 
     void Button1Click() override;
+
+    char32_t EditVolKeyPress(calcframe::TEdit* sender, char32_t key);
+    void EditVolChange(calcframe::TEdit* sender);
+    void EditVolExit(calcframe::TEdit* sender);
 };
 
 }  // namespace concrete_mix

@@ -128,12 +128,17 @@ private slots:
         form.show();
         Calculate(form, QStringLiteral("1"), form.Beton1);
         const QString previous = form.ResultText();
-        form.EditVol->setText(QStringLiteral("12a"));
+        // Pasting reports the text at once (the field's change handler converts it), and the
+        // calculation reports it again.
+        form.EditVol->selectAll();
+        form.EditVol->insert(QStringLiteral("12a"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes[0].title, QStringLiteral("Calculatrice Béton - Mortier"));
-        QCOMPARE(boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        QCOMPARE(boxes.size(), 2);
+        for (const auto& box : boxes) {
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.title, QStringLiteral("Calculatrice Béton - Mortier"));
+            QCOMPARE(box.text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        }
         QCOMPARE(form.ResultText(), previous);
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmNearest);
     }

@@ -1,0 +1,182 @@
+#include "entry_fields.h"
+
+#include "convertisseurs_utils.h"
+#include "fpenv.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kRefused = 0;
+
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// The text the field would hold once key replaced the selection: what precedes the selection,
+// the key, then at most 255 characters that follow the selection.
+std::u32string Candidate(const TEditField& field, char32_t key)
+{
+    const std::u32string text = Utf8ToChars(field.Text());
+    const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(field.SelStart(), 0)), text.size());
+    const std::size_t end = std::min(text.size(), start + static_cast<std::size_t>(std::max(field.SelLength(), 0)));
+    std::u32string candidate = text.substr(0, start);
+    candidate += key;
+    candidate += text.substr(end, 255);
+    return candidate;
+}
+
+bool StartsWithUnderscore(const TEditField& field)
+{
+    const std::string name = field.Name();
+    return !name.empty() && name[0] == '_';
+}
+
+// Exit rule step shared by both families.
+void RepairEmptyOrZero(TEditField& field)
+{
+    if (field.Text().empty())
+        field.SetText("1");
+    if (field.Text() == "0" && !StartsWithUnderscore(field))
+        field.SetText("1");
+}
+
+}  // namespace
+
+char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90)
+{
+    if (key == kBackspace) {
+        // let through
+    } else if (key == U',') {
+        field.SetCtl3D(true);
+    } else if (key == U'.') {
+        key = U',';
+        field.SetCtl3D(true);
+    } else if (!IsDigit(key)) {
+        key = kRefused;
+    } else {
+        const std::u32string candidate = Candidate(field, key);
+        if (limit90 && TextToFloat(CharsToUtf8(candidate)) >= 90)
+            return kRefused;
+        const std::size_t comma = candidate.find(U',');
+        if (comma != std::u32string::npos) {
+            const std::size_t p = comma + 1;  // counted from 1
+            if (p > 4 || candidate.size() - p > 2)
+                key = kRefused;
+        } else if (candidate.size() > 3) {
+            key = kRefused;
+        } else if (field.Ctl3D()) {
+            field.SetCtl3D(false);
+        }
+    }
+    // One decimal mark only. The flag set above stays set even so.
+    if (key == U',' && field.Text().find(',') != std::string::npos)
+        key = kRefused;
+    return key;
+}
+
+void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+{
+    if (field.Ctl3D() && field.Text().find(',') == std::string::npos) {
+        // The typed decimal mark is gone: drop the decimals rather than join them to the whole
+        // part (12,5 without its comma is 12, not 125).
+        field.SetText(std::to_string(field.Tag()));
+        field.SetCtl3D(false);
+        field.SetSelStart(static_cast<int>(Utf8ToChars(field.Text()).size()));
+    }
+    if (!field.Text().empty())
+        field.SetTag(LowInt32(Trunc(TextToFloat(field.Text()))));
+    set_result(reset_text);
+}
+
+void DecimalExit(TEditField& field)
+{
+    const std::string text = field.Text();
+    if (text.size() > 1 && text[0] == ',')
+        field.SetText("0" + text);
+    if (field.Text() == ",") {
+        field.SetText("1");
+        return;
+    }
+    RepairEmptyOrZero(field);
+}
+
+char32_t IntegerKeyPress(TEditField& field, char32_t key)
+{
+    if (key == kBackspace)
+        return key;
+    if (!IsDigit(key))
+        return kRefused;
+    return Candidate(field, key).size() > 3 ? kRefused : key;
+}
+
+void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+{
+    if (!field.Text().empty())
+        TextToFloat(field.Text());
+    set_result(reset_text);
+}
+
+void IntegerExit(TEditField& field)
+{
+    RepairEmptyOrZero(field);
+}
+
+std::u32string Utf8ToChars(const std::string& text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+            out += U'\uFFFD';  // not UTF-8: one replacement character per byte
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        out += c;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string CharsToUtf8(const std::u32string& chars)
+{
+    std::string out;
+    for (const char32_t c : chars) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+#include "edits.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "application.h"
+
+namespace calcframe {
+
+namespace {
+
+// Character counts of a QString prefix (positions in the rules count characters, not UTF-16
+// units).
+int CharsIn(const QString& text, int utf16_length)
+{
+    return static_cast<int>(text.left(utf16_length).toUcs4().size());
+}
+
+int Utf16Index(const QString& text, int chars)
+{
+    int index = 0;
+    for (int n = 0; n < chars && index < text.size(); ++n)
+        index += (text.at(index).isHighSurrogate() && index + 1 < text.size()) ? 2 : 1;
+    return index;
+}
+
+}  // namespace
+
+TEdit::TEdit(QWidget* parent, const QString& name, const QString& text, const QRect& bounds, bool ctl3d)
+    : QLineEdit(text, parent), ctl3d_(ctl3d)
+{
+    setObjectName(name);
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    setContentsMargins(0, 0, 0, 0);
+    setGeometry(bounds);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    setPalette(p);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            Guarded(OnChange);
+    });
+}
+
+std::string TEdit::Name() const
+{
+    return objectName().toStdString();
+}
+
+std::string TEdit::Text() const
+{
+    return text().toStdString();
+}
+
+void TEdit::SetText(const std::string& text)
+{
+    setText(QString::fromStdString(text));
+}
+
+int TEdit::SelStart() const
+{
+    return CharsIn(text(), hasSelectedText() ? selectionStart() : cursorPosition());
+}
+
+int TEdit::SelLength() const
+{
+    return hasSelectedText() ? static_cast<int>(selectedText().toUcs4().size()) : 0;
+}
+
+void TEdit::SetSelStart(int position)
+{
+    setCursorPosition(Utf16Index(text(), position));
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that type no character (Delete, arrows, Home, Shift+Insert…) edit the text without
+    // passing the filter.
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    if (!OnKeyPress || (!backspace && (event->key() == Qt::Key_Delete || event->text().isEmpty()))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const char32_t typed = backspace ? char32_t{8} : event->text().toUcs4().value(0);
+    char32_t key = 0;
+    bool filtered = false;
+    Guarded([&] {
+        key = OnKeyPress(typed);
+        filtered = true;
+    });
+    event->accept();
+    if (!filtered || key == 0)
+        return;  // refused, or the filter raised an error: nothing is inserted
+    if (key == typed) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    insert(QString::fromUcs4(&key, 1));
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control of the window: not the window losing the focus, nor the
+    // field's own context menu opening.
+    const Qt::FocusReason reason = event->reason();
+    if (OnExit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Guarded(OnExit);
+}
+
+}  // namespace calcframe
