@@ -77,12 +77,19 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 {
     // Keys that type no character (Delete, arrows, Home, Shift+Insert…) edit the text without
     // passing the filter.
-    const bool backspace = event->key() == Qt::Key_Backspace;
-    if (!OnKeyPress || (!backspace && (event->key() == Qt::Key_Delete || event->text().isEmpty()))) {
+    const int k = event->key();
+    const bool backspace = k == Qt::Key_Backspace;
+    // Ctrl with a letter types that letter's control character (Ctrl+V is 22), whatever text the
+    // platform attached to the event: the filter refuses them, so the shortcuts do nothing.
+    const bool control_letter = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier) &&
+                                k >= Qt::Key_A && k <= Qt::Key_Z;
+    if (!OnKeyPress || (!backspace && !control_letter && (k == Qt::Key_Delete || event->text().isEmpty()))) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const char32_t typed = backspace ? char32_t{8} : event->text().toUcs4().value(0);
+    const char32_t typed = backspace        ? char32_t{8}
+                           : control_letter ? static_cast<char32_t>(k - Qt::Key_A + 1)
+                                            : event->text().toUcs4().value(0);
     char32_t key = 0;
     bool filtered = false;
     Guarded([&] {

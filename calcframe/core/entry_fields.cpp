@@ -97,6 +97,9 @@ void DecimalExit(TEditField& field)
     if (text.size() > 1 && text[0] == ',')
         field.SetText("0" + text);
     if (field.Text() == ",") {
+        // The rule removes the comma, not the user: without clearing the decimal-mark flag first,
+        // the change handler would put the integer part (0) back instead of the repair.
+        field.SetCtl3D(false);
         field.SetText("1");
         return;
     }

@@ -264,6 +264,19 @@ TEST_F(EntryFields, ExitRule)
     }
 }
 
+TEST_F(EntryFields, ALoneTypedCommaIsRepairedToOne)
+{
+    MemoryField field("EditVol", "1");
+    WireDecimal(field);
+    field.Select(0, 1);
+    ASSERT_EQ(DecimalKeyPress(field, U',', false), U',');  // sets the flag
+    field.Edit(",");
+    DecimalExit(field);
+    EXPECT_EQ(field.Text(), "1");
+    EXPECT_EQ(field.Tag(), 1);
+    EXPECT_FALSE(field.Ctl3D());
+}
+
 TEST(Utf8, CharactersRoundTrip)
 {
     const std::string text = "12é€𝄞,";

@@ -122,6 +122,34 @@ private slots:
         QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous aurez besoin de :\r * 400,00 Kg")));
     }
 
+    void theVolumeFieldFollowsTheDecimalFieldRules()
+    {
+        concrete_mix::TForm1 form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.EditVol->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form.EditVol->Tag(), 0);
+        form.EditVol->selectAll();
+        QTest::keyClicks(form.EditVol, QStringLiteral("1.2a3"));  // "." types ",", letters refused
+        QCOMPARE(form.EditVol->text(), QStringLiteral("1,23"));
+        QCOMPARE(form.EditVol->Tag(), 1);
+        QCOMPARE(form.ResultText(), QStringLiteral("Remplissez les champs puis appuyez de nouveau sur \"Calculer\"."));
+        QTest::keyClick(form.EditVol, Qt::Key_Backspace);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(form.ResultText().contains(QStringLiteral("864,01 Kg")));
+
+        // A lone comma left for the calculate button is repaired to 1 before the calculation.
+        form.EditVol->setFocus(Qt::TabFocusReason);
+        form.EditVol->selectAll();
+        QTest::keyClicks(form.EditVol, QStringLiteral("5\b,"));
+        QCOMPARE(form.EditVol->text(), QStringLiteral(","));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
+        QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous avez besoin de :\r * 300,00 Kg")));
+        QVERIFY(boxes.isEmpty());
+    }
+
     void aPastedNonNumberIsReportedAndKeepsTheResult()
     {
         concrete_mix::TForm1 form;
