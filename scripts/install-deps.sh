@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the suite needs.
-# Does nothing when they are all present. Runs apt through sudo when not root.
+# Does nothing when they are all present. Runs apt through sudo when not root. Also installs
+# the launcher's Flash engine from npm, as its lock file says.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-webengine-dev qt6-webchannel-dev
   libgtest-dev googletest
   librsvg2-bin
   fonts-wine
@@ -19,15 +21,26 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# Node.js and npm bring the launcher's Flash engine; a Node.js that ships its own npm is fine.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
 fi
 
-echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The Flash engine (Ruffle), at the version the lock file names.
+menu_dir="$(dirname "$0")/../menu"
+stamp="$menu_dir/node_modules/.installed-from-lock"
+if ! cmp -s "$menu_dir/package-lock.json" "$stamp" 2>/dev/null; then
+  (cd "$menu_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$menu_dir/package-lock.json" "$stamp"
+fi

@@ -1,0 +1,31 @@
+// The launcher's wrapper of the Flash control: creating it looks the control's class id up in
+// the class registry, loads the library registered there and asks it for a control.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "flash_interface.h"
+
+namespace menu {
+
+class TShockwaveFlash : public QWidget {
+    Q_OBJECT
+public:
+    // Raises korvane::Exception when the class is not registered, its library cannot be loaded
+    // or has no factory, or the factory gives no control.
+    explicit TShockwaveFlash(QWidget* owner);
+    ~TShockwaveFlash() override;
+
+    // Plays the movie at url (layer 0: the main movie). A failure raises korvane::Exception.
+    void LoadMovie(int layer, const QString& url);
+
+signals:
+    void FSCommand(const QString& command, const QString& args);
+
+private:
+    std::unique_ptr<IShockwaveFlash> control_;
+};
+
+}  // namespace menu

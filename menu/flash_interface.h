@@ -1,0 +1,29 @@
+// What the launcher sees of the Flash control that a control library ("Flash.ocx") provides.
+// The library exports, as plain C entry points: DllRegisterServer and DllUnregisterServer (each
+// returning a status code, 0 for success) and the factory below.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace menu {
+
+class IShockwaveFlash {
+public:
+    virtual ~IShockwaveFlash() = default;
+
+    // The control's view; the host makes it a child of its own widget.
+    virtual QWidget* Widget() = 0;
+    // Plays the movie at url (a full path or a file URL) on the given layer (0 is the main one).
+    virtual void LoadMovie(int layer, const QString& url) = 0;
+    // Called with the command and its arguments for every fscommand the movie sends.
+    virtual void SetFSCommandHandler(std::function<void(const QString& command, const QString& args)> handler) = 0;
+};
+
+// The factory's name in the library, and its type.
+inline constexpr const char* kCreateControlEntry = "KorvaneCreateShockwaveFlash";
+using CreateControlFunction = IShockwaveFlash* (*)();
+
+}  // namespace menu

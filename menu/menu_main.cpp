@@ -1,0 +1,26 @@
+// The launcher program.
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "application.h"
+#include "main.h"
+#include "registration.h"
+
+int main(int argc, char* argv[])
+{
+    // The Flash control's web engine is loaded at run time, after the application exists: it
+    // needs contexts shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    calcframe::Application().Initialize();
+    calcframe::Application().SetTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    menu::SetCursorHooks({[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
+                          [] { QGuiApplication::restoreOverrideCursor(); }});
+
+    menu::TfmMain fmMain;
+    if (fmMain.Terminated())
+        return 0;
+    fmMain.show();
+    return app.exec();
+}
