@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
@@ -61,6 +62,19 @@ void TApplication::Initialize()
     icon.addFile(QStringLiteral(":/assets/icon-64.png"));
     icon.addFile(QStringLiteral(":/assets/icon-256.png"));
     QApplication::setWindowIcon(icon);
+
+    // For tests that run a whole program: its message boxes are written to this file, one
+    // line each ("icon|title|text"), instead of waiting for a click.
+    const QString log = qEnvironmentVariable("KORVANE_MESSAGE_LOG");
+    if (!log.isEmpty()) {
+        SetPresenter([log](const MessageBoxData& box) {
+            QFile file(log);
+            if (file.open(QIODevice::Append | QIODevice::Text)) {
+                const char* icon = box.icon == QMessageBox::Critical ? "error" : "plain";
+                file.write(QStringLiteral("%1|%2|%3\n").arg(QLatin1String(icon), box.title, box.text).toUtf8());
+            }
+        });
+    }
 
     const QString point = QLocale::system().decimalPoint();
     const bool single_ascii = point.size() == 1 && point.at(0).unicode() < 0x80;

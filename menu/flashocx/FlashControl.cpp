@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -73,11 +74,19 @@ QWebEnginePage* PlayerPage::createWindow(WebWindowType)
 void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                           const QString& source)
 {
+    // The engine styles its console lines ("%cINFO%c text color: …"): keep the text only.
+    QString text = message;
+    if (text.contains(QLatin1String("%c"))) {
+        const qsizetype styles = text.indexOf(QRegularExpression(QStringLiteral(" (color|background):")));
+        if (styles > 0)
+            text.truncate(styles);
+        text.remove(QLatin1String("%c"));
+    }
     const QString where = QFileInfo(source).fileName() + QLatin1Char(':') + QString::number(line);
     if (level == ErrorMessageLevel)
-        qCWarning(lcFlash).noquote() << message << "(" << where << ")";
+        qCWarning(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
     else
-        qCInfo(lcFlash).noquote() << message << "(" << where << ")";
+        qCInfo(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
 }
 
 void Bridge::fsCommand(const QString& command, const QString& args)

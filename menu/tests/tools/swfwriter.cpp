@@ -92,7 +92,6 @@ public:
     }
     std::size_t size() const { return out_.size(); }
     const Bytes& data() const { return out_; }
-    Bytes& data() { return out_; }
 
 private:
     Bytes out_;
@@ -106,7 +105,7 @@ public:
     void ub(std::uint32_t value, int nbits)
     {
         for (int i = nbits - 1; i >= 0; --i) {
-            acc_ = static_cast<std::uint8_t>((acc_ << 1) | ((value >> i) & 1U));
+            acc_ = static_cast<std::uint8_t>((static_cast<std::uint32_t>(acc_) << 1U) | ((value >> i) & 1U));
             if (++used_ == 8) {
                 out_.push_back(acc_);
                 acc_ = 0;
@@ -205,7 +204,7 @@ void writeTag(ByteWriter& out, std::uint16_t code, const Bytes& body)
 {
     const std::size_t length = body.size();
     if (length < 0x3F) {
-        out.u16(static_cast<std::uint16_t>((code << 6) | length));
+        out.u16(static_cast<std::uint16_t>((static_cast<std::size_t>(code) << 6U) | length));
     } else {
         out.u16(static_cast<std::uint16_t>((code << 6) | 0x3F));
         out.u32(static_cast<std::uint32_t>(length));
