@@ -1,0 +1,100 @@
+// The real Flash control inside the launcher window: a movie's button clicked with the mouse
+// sends its fscommand to the window.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "application.h"
+#include "main.h"
+#include "registration.h"
+
+namespace {
+
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void CaptureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_log << message;
+    g_previous(type, context, message);
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class FlashControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aClickOnTheMoviesButtonReachesTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString app = dir.filePath(QStringLiteral("app/"));
+        const QString build = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
+        QVERIFY(CopyTree(build + "ruffle", app + "ruffle"));
+        QVERIFY(QFile::copy(build + "Flash.ocx", app + "Flash.ocx"));
+        QVERIFY(QFile::copy(build + "player.html", app + "player.html"));
+        QCOMPARE(QProcess::execute(QStringLiteral(KORVANE_SWFWRITER),
+                                   {QStringLiteral("button"), app + "menu.swf", QStringLiteral("clic"), QStringLiteral("bouton")}),
+                 0);
+        QFile ini(app + "menu.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Menu]\nWidth=200\nHeght=150\n");  // the movie's own stage size
+        ini.close();
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        menu::TfmMain::SetProgramPath(app + "menu");
+        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+
+        g_previous = qInstallMessageHandler(CaptureLog);
+        {
+            menu::TfmMain form;
+            QVERIFY(form.FlashControl);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QWidget* target = form.FlashControl->focusProxy() ? form.FlashControl->focusProxy() : form.FlashControl;
+            for (QWidget* w : form.FlashControl->findChildren<QWidget*>()) {
+                if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
+                    target = w;
+            }
+            // Clicked until the movie, loading meanwhile, answers.
+            const QPoint button(100, 75);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QTest::mouseMove(target, button);
+                    QTest::mouseClick(target, Qt::LeftButton, {}, button);
+                    QTest::qWait(200);
+                    return g_log.contains(QStringLiteral("FSCommand: clic bouton"));
+                }(),
+                60000);
+        }
+        qInstallMessageHandler(g_previous);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // As the launcher does: the engine is loaded at run time and needs shared contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // tests run as root here
+    QApplication app(argc, argv);
+    calcframe::Application().Initialize();
+    calcframe::Application().SetPresenter([](const calcframe::TApplication::MessageBoxData& box) {
+        qWarning() << "unexpected message:" << box.text;
+    });
+    FlashControlTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "flash_control_test.moc"

@@ -1,0 +1,144 @@
+// Whole-program runs of the launcher: a real "menu" copied into a temporary folder with its
+// control library, its engine and a movie made for the test, as a user would install it.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBuild = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
+const QString kRepair = QStringLiteral("plain|menu|Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class MenuEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString app;
+
+    // The launcher as installed: the program, the control library, the player page, the engine.
+    void Install(bool withControl = true)
+    {
+        QVERIFY(QFile::copy(kBuild + "menu", app + "menu"));
+        if (withControl) {
+            QVERIFY(QFile::copy(kBuild + "Flash.ocx", app + "Flash.ocx"));
+            QVERIFY(QFile::copy(kBuild + "player.html", app + "player.html"));
+            QVERIFY(CopyTree(kBuild + "ruffle", app + "ruffle"));
+        }
+    }
+    void MakeMovie(const QStringList& arguments)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral(KORVANE_SWFWRITER), arguments), 0);
+    }
+    QStringList Messages() const
+    {
+        QFile f(dir->filePath(QStringLiteral("messages.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    void Start(QProcess& process)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir->filePath(QStringLiteral("messages.txt")));
+        // Tests run as root here, where the engine's sandbox cannot start.
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir->path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(app + "menu", {});
+        QVERIFY(process.waitForStarted());
+    }
+    static void Stop(QProcess& process)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        app = dir->filePath(QStringLiteral("app/"));
+        QDir().mkpath(app);
+    }
+
+    void aFirstStartRegistersTheControlAndPlaysTheMovie()
+    {
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello"), QStringLiteral("le monde")});
+        QFile ini(app + "menu.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Menu]\r\nCaption=Essai\r\nWidth=400\r\nHeght=300\r\n");
+        ini.close();
+
+        QProcess process;
+        Start(process);
+        QByteArray output;
+        QDeadlineTimer deadline(90000);
+        while (!output.contains("FSCommand: hello le monde") && process.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            process.waitForReadyRead(500);
+            output += process.readAll();
+        }
+        const bool running = process.state() == QProcess::Running;
+        Stop(process);
+        QVERIFY2(output.contains("FSCommand: hello le monde"), output.constData());
+        QVERIFY(running);
+        QCOMPARE(Messages(), QStringList{kRepair});
+        QFile registry(dir->filePath(QStringLiteral("config/korvane/classes.ini")));
+        QVERIFY(registry.open(QIODevice::ReadOnly));
+        QVERIFY(registry.readAll().contains(("{D27CDB6E-AE6D-11CF-96B8-444553540000}=" + app + "Flash.ocx").toUtf8()));
+    }
+
+    void aControlThatNeverRegistersEndsWithExitCodeZero()
+    {
+        Install(false);
+        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/libkorvane_fixture_noentry.so"), app + "Flash.ocx"));
+        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
+        QProcess process;
+        Start(process);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(Messages(), (QStringList{kRepair, kRepair, kRepair,
+                                          QStringLiteral("plain|menu|L'installation du player flash à échoué. Veuillez "
+                                                         "l'installer manuellement avant de relancer l'application.")}));
+    }
+
+    void aMissingControlFileLeavesTheBareWindowOpen()
+    {
+        Install(false);
+        QProcess process;
+        Start(process);
+        QDeadlineTimer deadline(30000);
+        while (Messages().isEmpty() && !deadline.hasExpired())
+            QTest::qWait(100);
+        QTest::qWait(300);
+        const bool running = process.state() == QProcess::Running;
+        Stop(process);
+        QCOMPARE(Messages(), QStringList{"plain|menu|" + app + "Flash.ocx introuvable."});
+        QVERIFY(running);
+    }
+};
+
+QTEST_GUILESS_MAIN(MenuEndToEndTest)
+#include "menu_e2e_test.moc"
