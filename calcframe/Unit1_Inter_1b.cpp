@@ -254,11 +254,7 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!centred_) {
         centred_ = true;
-        if (QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->geometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

@@ -5,10 +5,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 
 namespace calcframe {
+
+void CentreOnScreen(QWidget* window)
+{
+    if (QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        window->move(frame.topLeft());
+    }
+}
 
 TShape::TShape(QWidget* parent, const QString& name, const QRect& bounds) : QWidget(parent)
 {

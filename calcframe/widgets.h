@@ -8,6 +8,9 @@
 
 namespace calcframe {
 
+// Places a window in the centre of its screen (the frame included, as far as it is known).
+void CentreOnScreen(QWidget* window);
+
 // A rounded rectangle with a one-pixel black outline and a solid brush. One pixel high, it is a
 // plain line: the underline of an entry field.
 class TShape : public QWidget {

@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "profile.h"
 #include "registration.h"
+#include "widgets.h"
 
 namespace menu {
 
@@ -138,11 +139,7 @@ void TfmMain::showEvent(QShowEvent* event)
 {
     if (!centred_ && !full_screen_) {
         centred_ = true;
-        if (QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->geometry().center());
-            move(frame.topLeft());
-        }
+        calcframe::CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

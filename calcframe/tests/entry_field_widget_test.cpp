@@ -9,6 +9,7 @@
 #include "convertisseurs_utils.h"
 #include "entry_fields.h"
 #include "fpenv.h"
+#include "message_box_recorder.h"
 
 using namespace calcframe;
 
@@ -74,17 +75,15 @@ void Type(TEdit* field, const QString& keys)
 class EntryFieldWidgetTest : public QObject {
     Q_OBJECT
 
-    QList<TApplication::MessageBoxData> boxes;
+    MessageBoxRecorder messages;
 
 private slots:
     void initTestCase()
     {
         Application().Initialize();
         korvane::SetDecimalSeparator(',');
-        Application().SetPresenter([this](const TApplication::MessageBoxData& box) { boxes << box; });
     }
-    void cleanupTestCase() { Application().SetPresenter(nullptr); }
-    void init() { boxes.clear(); }
+    void init() { messages.boxes.clear(); }
 
     void keySequences_data()
     {
@@ -132,7 +131,7 @@ private slots:
         if (field != QLatin1String("EditCouches"))
             QCOMPARE(edit->Tag(), tag);
         QCOMPARE(form.ResultText(), field == QLatin1String("EditCouches") ? kShortReset : kReset);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
         if (text == QLatin1String("12") && keys.contains('\b'))
             QCOMPARE(edit->cursorPosition(), 2);  // the caret goes to the end
     }
@@ -216,21 +215,21 @@ private slots:
         else
             form.EditVol->insert(QStringLiteral("12a"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("12a"));
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
         QCOMPARE(form.EditVol->Tag(), 8);
         QCOMPARE(form.ResultText(), QStringLiteral("résultat"));
 
         // With a non-number in the degree field, a typed digit is reported and not inserted.
-        boxes.clear();
+        messages.boxes.clear();
         form._EditDeg->selectAll();
         form._EditDeg->insert(QStringLiteral("x"));
-        boxes.clear();
+        messages.boxes.clear();
         Type(form._EditDeg, QStringLiteral("$1"));
         QCOMPARE(form._EditDeg->text(), QStringLiteral("x"));
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "application.h"
 #include "errors.h"
 #include "fpenv.h"
+#include "message_box_recorder.h"
 #include "printfit.h"
 
 using namespace calcframe;
@@ -56,7 +57,7 @@ QWidget* NextTabStop(QWidget* w)
 class FrameTest : public QObject {
     Q_OBJECT
 
-    QList<TApplication::MessageBoxData> boxes;
+    MessageBoxRecorder messages;
     QList<QUrl> opened;
 
 public slots:
@@ -66,7 +67,6 @@ private slots:
     void initTestCase()
     {
         Application().Initialize();
-        Application().SetPresenter([this](const TApplication::MessageBoxData& box) { boxes << box; });
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "OpenUrl");
     }
@@ -74,11 +74,10 @@ private slots:
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        Application().SetPresenter(nullptr);
     }
     void init()
     {
-        boxes.clear();
+        messages.boxes.clear();
         opened.clear();
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
         TForm1::SetPrinterFactory(nullptr);
@@ -186,10 +185,10 @@ private slots:
         };
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(!rest_ran);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes[0].title, QStringLiteral("Calculatrice d'essai"));
-        QCOMPARE(boxes[0].text, shown);
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages.boxes[0].text, shown);
         // What the handler changed before the error stays, and so does its direction.
         QCOMPARE(form.ResultText(), QStringLiteral("avant"));
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
@@ -218,10 +217,10 @@ private slots:
         int page_w = 0, page_h = 0;
         form.OnCalculate = nullptr;
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(boxes[0].text, QStringLiteral("L'impression a été lancée."));
-        QCOMPARE(boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages.boxes[0].text, QStringLiteral("L'impression a été lancée."));
+        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
@@ -244,12 +243,12 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes[0].text, QStringLiteral("Aucune imprimante par défaut n'est actuellement sélectionnée."));
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.boxes[0].text, QStringLiteral("Aucune imprimante par défaut n'est actuellement sélectionnée."));
 
         // A printer that cannot be written to.
-        boxes.clear();
+        messages.boxes.clear();
         TForm1::SetPrinterFactory([] {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -257,8 +256,8 @@ private slots:
             return printer;
         });
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
     }
 
     void picturesOpenTheTwoAddresses()
@@ -268,7 +267,7 @@ private slots:
         QTest::mouseClick(form.Image1, Qt::LeftButton);
         QTest::mouseClick(form.Image2, Qt::LeftButton);
         QCOMPARE(opened, (QList<QUrl>{QUrl(ProductAddress()), QUrl(PublisherAddress())}));
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
         // A click does not move the focus within the window.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -4,14 +4,14 @@
 #include "Unit1.h"
 #include "application.h"
 #include "fpenv.h"
+#include "message_box_recorder.h"
 
 using calcframe::Application;
-using calcframe::TApplication;
 
 class ConcreteWindowTest : public QObject {
     Q_OBJECT
 
-    QList<TApplication::MessageBoxData> boxes;
+    MessageBoxRecorder messages;
 
     void Calculate(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
     {
@@ -26,12 +26,10 @@ private slots:
     {
         Application().Initialize();
         korvane::SetDecimalSeparator(',');
-        Application().SetPresenter([this](const TApplication::MessageBoxData& box) { boxes << box; });
     }
-    void cleanupTestCase() { Application().SetPresenter(nullptr); }
     void init()
     {
-        boxes.clear();
+        messages.boxes.clear();
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
     }
 
@@ -104,7 +102,7 @@ private slots:
         // A second click, now that the direction is upward, gives the same text.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.ResultText(), text);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
         // The whole result fits the result panel.
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
     }
@@ -147,7 +145,7 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
         QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous avez besoin de :\r * 300,00 Kg")));
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
     }
 
     void aPastedNonNumberIsReportedAndKeepsTheResult()
@@ -161,8 +159,8 @@ private slots:
         form.EditVol->selectAll();
         form.EditVol->insert(QStringLiteral("12a"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 2);
-        for (const auto& box : boxes) {
+        QCOMPARE(messages.boxes.size(), 2);
+        for (const auto& box : messages.boxes) {
             QCOMPARE(box.icon, QMessageBox::Critical);
             QCOMPARE(box.title, QStringLiteral("Calculatrice Béton - Mortier"));
             QCOMPARE(box.text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));

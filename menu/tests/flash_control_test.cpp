@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "application.h"
+#include "launcher_folder.h"
 #include "main.h"
 #include "registration.h"
 
@@ -21,17 +22,6 @@ void CaptureLog(QtMsgType type, const QMessageLogContext& context, const QString
     g_previous(type, context, message);
 }
 
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 class FlashControlTest : public QObject {
@@ -43,9 +33,7 @@ private slots:
         QTemporaryDir dir;
         const QString app = dir.filePath(QStringLiteral("app/"));
         const QString build = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
-        QVERIFY(CopyTree(build + "ruffle", app + "ruffle"));
-        QVERIFY(QFile::copy(build + "Flash.ocx", app + "Flash.ocx"));
-        QVERIFY(QFile::copy(build + "player.html", app + "player.html"));
+        QVERIFY(launcher_test::InstallLauncher(build, app, false));
         QCOMPARE(QProcess::execute(QStringLiteral(KORVANE_SWFWRITER),
                                    {QStringLiteral("button"), app + "menu.swf", QStringLiteral("clic"), QStringLiteral("bouton")}),
                  0);

@@ -6,21 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "launcher_folder.h"
+
 namespace {
 
 const QString kBuild = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
 const QString kRepair = QStringLiteral("plain|menu|Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
-
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -33,12 +24,10 @@ class MenuEndToEndTest : public QObject {
     // The launcher as installed: the program, the control library, the player page, the engine.
     void Install(bool withControl = true)
     {
-        QVERIFY(QFile::copy(kBuild + "menu", app + "menu"));
-        if (withControl) {
-            QVERIFY(QFile::copy(kBuild + "Flash.ocx", app + "Flash.ocx"));
-            QVERIFY(QFile::copy(kBuild + "player.html", app + "player.html"));
-            QVERIFY(CopyTree(kBuild + "ruffle", app + "ruffle"));
-        }
+        if (withControl)
+            QVERIFY(launcher_test::InstallLauncher(kBuild, app, true));
+        else
+            QVERIFY(QFile::copy(kBuild + "menu", app + "menu"));
     }
     void MakeMovie(const QStringList& arguments)
     {

@@ -11,10 +11,10 @@
 #include "application.h"
 #include "classreg.h"
 #include "main.h"
+#include "message_box_recorder.h"
 #include "registration.h"
 
 using calcframe::Application;
-using calcframe::TApplication;
 
 namespace {
 
@@ -30,7 +30,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 class MenuWindowTest : public QObject {
     Q_OBJECT
 
-    QList<TApplication::MessageBoxData> boxes;
+    MessageBoxRecorder messages;
     std::unique_ptr<QTemporaryDir> dir;
     QString app;  // the program's folder, ending in "/"
 
@@ -44,24 +44,15 @@ class MenuWindowTest : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto& b : boxes)
-            texts << b.text;
-        return texts;
-    }
 
 private slots:
     void initTestCase()
     {
         Application().Initialize();
-        Application().SetPresenter([this](const TApplication::MessageBoxData& box) { boxes << box; });
     }
-    void cleanupTestCase() { Application().SetPresenter(nullptr); }
     void init()
     {
-        boxes.clear();
+        messages.boxes.clear();
         dir = std::make_unique<QTemporaryDir>();
         app = dir->filePath(QStringLiteral("app/"));
         QDir().mkpath(app);
@@ -85,9 +76,9 @@ private slots:
             PlaceControl("libkorvane_fixture_control.so");
         const QString cwd = QDir::currentPath();
         menu::TfmMain form;
-        QCOMPARE(Texts(), QStringList{app + missing + " introuvable."});
-        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(boxes[0].title, QStringLiteral("menu"));
+        QCOMPARE(messages.Texts(), QStringList{app + missing + " introuvable."});
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages.boxes[0].title, QStringLiteral("menu"));
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl == nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("Menu"));
@@ -99,7 +90,7 @@ private slots:
         // "Installation" registers what is there, silently, and leaves the directory alone.
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(QDir::currentPath(), cwd);
         QCOMPARE(menu::LookupClassLibrary(menu::kShockwaveFlashClassId).empty(), !control);
     }
@@ -110,7 +101,7 @@ private slots:
         Write("menu.swf", "FWS");
         menu::TfmMain form;
         const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
-        QCOMPARE(Texts(), (QStringList{repair, repair, repair,
+        QCOMPARE(messages.Texts(), (QStringList{repair, repair, repair,
                                        QStringLiteral("L'installation du player flash à échoué. Veuillez l'installer "
                                                       "manuellement avant de relancer l'application.")}));
         QVERIFY(form.Terminated());
@@ -122,7 +113,7 @@ private slots:
         PlaceControl("libkorvane_fixture_control.so");
         Write("menu.swf", "FWS");
         menu::TfmMain form;
-        QCOMPARE(Texts(), QStringList{QStringLiteral(
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral(
                               "Flash player n'est pas installé correctement. Nous allons l'installer maintenant.")});
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl != nullptr);
@@ -173,7 +164,7 @@ private slots:
         if (!ini.isNull())
             Write("menu.ini", ini);
         menu::TfmMain form;
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(Application().Title(), caption);
         QCOMPARE(form.FullScreen(), fullScreen);

@@ -1,0 +1,32 @@
+// For whole-program tests: lays out the launcher in a folder as a user would install it.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace launcher_test {
+
+inline bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// Copies the control library, its player page and the engine from the build into app (a
+// folder path ending in "/"); the program itself too when withProgram is set.
+inline bool InstallLauncher(const QString& build, const QString& app, bool withProgram)
+{
+    QDir().mkpath(app);
+    return (!withProgram || QFile::copy(build + "menu", app + "menu")) &&
+           QFile::copy(build + "Flash.ocx", app + "Flash.ocx") &&
+           QFile::copy(build + "player.html", app + "player.html") && CopyTree(build + "ruffle", app + "ruffle");
+}
+
+}  // namespace launcher_test
