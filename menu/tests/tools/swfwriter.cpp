@@ -6,6 +6,9 @@
 //   swfwriter button OUT.swf COMMAND [ARGS]
 //       One frame (stopped) holding a single button; releasing the mouse over
 //       it sends fscommand(COMMAND, ARGS).
+//   swfwriter link OUT.swf URL [TARGET]
+//       Like fscommand, but the frame script opens URL in the window TARGET
+//       (getURL), as a movie's link to a web page does.
 //
 // Exit codes: 0 written, 1 the file could not be written, 2 bad arguments.
 //
@@ -308,21 +311,25 @@ Bytes placeObject2(std::uint16_t depth, std::uint16_t characterId)
 }
 
 // GetURL action: UI8 0x83, UI16 payload length, STRING url, STRING target.
+void actionGetUrl(ByteWriter& w, std::string_view url, std::string_view target)
+{
+    w.u8(kActionGetUrl);
+    w.u16(static_cast<std::uint16_t>(url.size() + 1 + target.size() + 1));
+    w.cstring(url);
+    w.cstring(target);
+}
+
 // For an fscommand the url is "FSCommand:" + command and the target the args.
 void actionFsCommand(ByteWriter& w, std::string_view command, std::string_view args)
 {
-    const std::string url = std::string(kFsCommandPrefix) + std::string(command);
-    w.u8(kActionGetUrl);
-    w.u16(static_cast<std::uint16_t>(url.size() + 1 + args.size() + 1));
-    w.cstring(url);
-    w.cstring(args);
+    actionGetUrl(w, std::string(kFsCommandPrefix) + std::string(command), args);
 }
 
 // DoAction: action records, then the ActionEndFlag 0x00.
-Bytes doActionFsCommandAndStop(std::string_view command, std::string_view args)
+Bytes doActionGetUrlAndStop(std::string_view url, std::string_view target)
 {
     ByteWriter w;
-    actionFsCommand(w, command, args);
+    actionGetUrl(w, url, target);
     w.u8(kActionStop);
     w.u8(kActionEnd);
     return w.data();
@@ -390,14 +397,14 @@ Bytes wrapMovie(const ByteWriter& tags, std::uint16_t frameCount)
 }
 
 // Frame 1: background, rectangle (id 1, depth 1), the frame script, show.
-Bytes buildFsCommandMovie(std::string_view command, std::string_view args)
+Bytes buildGetUrlMovie(std::string_view url, std::string_view target)
 {
     ByteWriter tags;
     writeTag(tags, kTagSetBackgroundColor, setBackgroundColor({0xCC, 0xE5, 0xFF}));
     const Rect box{50 * kTwipsPerPixel, 150 * kTwipsPerPixel, 45 * kTwipsPerPixel, 105 * kTwipsPerPixel};
     writeTag(tags, kTagDefineShape, defineRectangleShape(1, box, {0xFF, 0x99, 0x00}, {0x66, 0x33, 0x00}, 40));
     writeTag(tags, kTagPlaceObject2, placeObject2(1, 1));
-    writeTag(tags, kTagDoAction, doActionFsCommandAndStop(command, args));
+    writeTag(tags, kTagDoAction, doActionGetUrlAndStop(url, target));
     writeTag(tags, kTagShowFrame, {});
     writeTag(tags, kTagEnd, {});
     return wrapMovie(tags, 1);
@@ -419,7 +426,7 @@ Bytes buildButtonMovie(std::string_view command, std::string_view args)
     return wrapMovie(tags, 1);
 }
 
-constexpr const char* kUsage = "usage: swfwriter {fscommand|button} OUT.swf COMMAND [ARGS]";
+constexpr const char* kUsage = "usage: swfwriter {fscommand|button|link} OUT.swf COMMAND|URL [ARGS|TARGET]";
 
 int usage()
 {
@@ -447,7 +454,9 @@ int main(int argc, char** argv)
 
     Bytes movie;
     if (mode == "fscommand")
-        movie = buildFsCommandMovie(command, args);
+        movie = buildGetUrlMovie(std::string(kFsCommandPrefix) + std::string(command), args);
+    else if (mode == "link")
+        movie = buildGetUrlMovie(command, args);
     else if (mode == "button")
         movie = buildButtonMovie(command, args);
     else
