@@ -113,9 +113,18 @@ private slots:
                                                          "l'installer manuellement avant de relancer l'application.")}));
     }
 
-    void aMissingControlFileLeavesTheBareWindowOpen()
+    void aMissingFileLeavesTheBareWindowOpen_data()
     {
-        Install(false);
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("control file") << false << "Flash.ocx";
+        QTest::newRow("movie") << true << "menu.swf";
+    }
+    void aMissingFileLeavesTheBareWindowOpen()
+    {
+        QFETCH(bool, control);
+        QFETCH(QString, missing);
+        Install(control);
         QProcess process;
         Start(process);
         QDeadlineTimer deadline(30000);
@@ -124,7 +133,7 @@ private slots:
         QTest::qWait(300);
         const bool running = process.state() == QProcess::Running;
         Stop(process);
-        QCOMPARE(Messages(), QStringList{"plain|menu|" + app + "Flash.ocx introuvable."});
+        QCOMPARE(Messages(), QStringList{"plain|menu|" + app + missing + " introuvable."});
         QVERIFY(running);
     }
 };

@@ -134,6 +134,19 @@ private slots:
         ::dlclose(library);
     }
 
+    void aStaleRegistryEntryIsRepaired()
+    {
+        // The control was registered from a folder that is gone.
+        QVERIFY(menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, (dir->path() + "/old/Flash.ocx").toStdString()));
+        PlaceControl("libkorvane_fixture_control.so");
+        Write("menu.swf", "FWS");
+        menu::TfmMain form;
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral(
+                                       "Flash player n'est pas installé correctement. Nous allons l'installer maintenant.")});
+        QVERIFY(form.FlashControl != nullptr);
+        QCOMPARE(QString::fromStdString(menu::LookupClassLibrary(menu::kShockwaveFlashClassId)), app + "Flash.ocx");
+    }
+
     void settingsOfTheMenuSection_data()
     {
         QTest::addColumn<QByteArray>("ini");
