@@ -112,13 +112,10 @@ void TApplication::Present(const MessageBoxData& box)
 void ReportHandlerError(std::exception_ptr error) noexcept
 {
     try {
+        // A floating-point fault has already reset the unit to the process default where it was
+        // raised (the direction a calculation set survives it).
         try {
             std::rethrow_exception(error);
-        } catch (const korvane::EMathError& e) {
-            // A fault of the unit leaves it reset to the process default, whose direction is
-            // the one the calculation set.
-            korvane::ResetFloatingPointUnit();
-            Application().ShowException(e);
         } catch (const std::exception& e) {
             Application().ShowException(e);
         } catch (...) {

@@ -57,8 +57,4 @@ void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const 
 void DecimalExit(TEditField& field);
 void IntegerExit(TEditField& field);
 
-// UTF-8 and character sequences, for counting positions as characters.
-std::u32string Utf8ToChars(const std::string& text);
-std::string CharsToUtf8(const std::u32string& chars);
-
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "convertisseurs_utils.h"
 #include "errors.h"
 #include "fpenv.h"
+#include "utf8.h"
 
 using namespace korvane;
 
@@ -275,16 +276,6 @@ TEST_F(EntryFields, ALoneTypedCommaIsRepairedToOne)
     EXPECT_EQ(field.Text(), "1");
     EXPECT_EQ(field.Tag(), 1);
     EXPECT_FALSE(field.Ctl3D());
-}
-
-TEST(Utf8, CharactersRoundTrip)
-{
-    const std::string text = "12é€𝄞,";
-    const std::u32string chars = Utf8ToChars(text);
-    EXPECT_EQ(chars.size(), 6u);
-    EXPECT_EQ(CharsToUtf8(chars), text);
-    EXPECT_EQ(Utf8ToChars("a\xff" "b"), std::u32string(U"a\uFFFDb"));
-    EXPECT_EQ(Utf8ToChars("\xc3"), std::u32string(U"\uFFFD"));
 }
 
 }  // namespace

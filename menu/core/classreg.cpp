@@ -6,6 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include <climits>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +93,15 @@ bool RegisterClassLibrary(const std::string& class_id, const std::string& librar
     auto entries = ReadEntries(file);
     entries[class_id] = library_path;
     return WriteEntries(file, entries);
+}
+
+bool RegisterLibraryOf(const std::string& class_id, const void* address)
+{
+    Dl_info info{};
+    char resolved[PATH_MAX];
+    if (::dladdr(address, &info) == 0 || !info.dli_fname || !::realpath(info.dli_fname, resolved))
+        return false;
+    return RegisterClassLibrary(class_id, resolved);
 }
 
 bool UnregisterClassLibrary(const std::string& class_id)

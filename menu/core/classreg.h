@@ -20,4 +20,8 @@ std::string LookupClassLibrary(const std::string& class_id);
 bool RegisterClassLibrary(const std::string& class_id, const std::string& library_path);
 bool UnregisterClassLibrary(const std::string& class_id);
 
+// What a control library's DllRegisterServer does: records, for the class id, the full path of
+// the library that holds address (any function of the library).
+bool RegisterLibraryOf(const std::string& class_id, const void* address);
+
 }  // namespace menu

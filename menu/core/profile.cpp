@@ -4,6 +4,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "utf8.h"
+
 namespace menu {
 
 namespace {
@@ -41,36 +43,6 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-bool IsValidUtf8(const std::string& s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        std::size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 9;
-        if (extra == 9 || (extra == 1 && b < 0xC2) || (extra > 0 && i + extra >= s.size()))
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Windows-1252 code points of the bytes 0x80 to 0x9F (0 for the five unassigned ones, kept as
 // their Latin-1 control characters).
 const char32_t kCp1252High[32] = {
@@ -82,18 +54,18 @@ const char32_t kCp1252High[32] = {
 
 std::string DecodeSettingsText(const std::string& bytes)
 {
-    if (IsValidUtf8(bytes))
+    if (korvane::IsValidUtf8(bytes))
         return bytes;
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
+    std::u32string chars;
+    chars.reserve(bytes.size());
     for (const char ch : bytes) {
         const unsigned char b = static_cast<unsigned char>(ch);
         char32_t c = b;
         if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
             c = kCp1252High[b - 0x80];
-        AppendUtf8(out, c);
+        chars += c;
     }
-    return out;
+    return korvane::CharsToUtf8(chars);
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
@@ -132,15 +104,10 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         if (value.size() > kValueLimit) {
-            // Cut at a character boundary: 2047 characters, not bytes.
-            std::size_t chars = 0, i = 0;
-            while (i < value.size() && chars < kValueLimit) {
-                ++i;
-                while (i < value.size() && (static_cast<unsigned char>(value[i]) & 0xC0) == 0x80)
-                    ++i;
-                ++chars;
-            }
-            value.resize(i);
+            // 2047 characters, not bytes.
+            const std::u32string chars = korvane::Utf8ToChars(value);
+            if (chars.size() > kValueLimit)
+                value = korvane::CharsToUtf8(chars.substr(0, kValueLimit));
         }
         return value;
     }

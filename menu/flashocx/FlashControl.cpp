@@ -14,8 +14,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <climits>
-#include <cstdlib>
 
 #include <dlfcn.h>
 
@@ -181,12 +179,10 @@ void FlashControl::SetFSCommandHandler(std::function<void(const QString&, const 
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer()
 {
-    Dl_info info{};
-    char resolved[PATH_MAX];
-    if (::dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) == 0 || !info.dli_fname ||
-        !::realpath(info.dli_fname, resolved))
-        return static_cast<std::int32_t>(0x80004005);  // failure
-    return menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, resolved) ? 0 : static_cast<std::int32_t>(0x80004005);
+    constexpr auto kFailure = static_cast<std::int32_t>(0x80004005);
+    return menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer))
+               ? 0
+               : kFailure;
 }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllUnregisterServer()

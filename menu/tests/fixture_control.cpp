@@ -3,11 +3,7 @@
 // sending the commands a test asks it to.
 #include <QLabel>
 
-#include <climits>
-#include <cstdlib>
 #include <string>
-
-#include <dlfcn.h>
 
 #include "classreg.h"
 #include "flash_interface.h"
@@ -36,11 +32,7 @@ private:
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer()
 {
-    Dl_info info{};
-    char resolved[PATH_MAX];
-    if (::dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) == 0 || !::realpath(info.dli_fname, resolved))
-        return 1;
-    return menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, resolved) ? 0 : 1;
+    return menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer)) ? 0 : 1;
 }
 
 extern "C" __attribute__((visibility("default"))) menu::IShockwaveFlash* KorvaneCreateShockwaveFlash()
