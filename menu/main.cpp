@@ -7,9 +7,12 @@
 #include <QScreen>
 
 #include "application.h"
+#include "dispatch.h"
 #include "paths.h"
 #include "profile.h"
 #include "registration.h"
+#include "shell.h"
+#include "tovkLib.h"
 #include "widgets.h"
 
 namespace menu {
@@ -120,11 +123,40 @@ void TfmMain::Button1Click()
     RegisterControlLibrary(ExtractFilePath(Std(ProgramPath())) + "Flash.ocx", true);
 }
 
+namespace {
+
+// The window's side of a command from the movie.
+class TWindowCommandHost : public TCommandHost {
+public:
+    explicit TWindowCommandHost(TfmMain& window) : window_(window) {}
+
+    void Close() override
+    {
+        // The window closes once the handler has returned; the actions after "exit" still run.
+        QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
+    }
+    void Start(const std::string& file, const std::string& folder) override { ShellExecute(file, folder); }
+    void ShowMessage(const std::string& text) override
+    {
+        calcframe::Application().ShowMessage(QString::fromStdString(text));
+    }
+    void ActionsDropped(const std::string& command, std::size_t count) override
+    {
+        qCWarning(lcMenu).noquote() << "command" << QString::fromStdString(command) << "lists more than"
+                                    << kFieldSlots << "actions; the last" << count << "were ignored";
+    }
+
+private:
+    TfmMain& window_;
+};
+
+}  // namespace
+
 void TfmMain::FlashFSCommand(const QString& command, const QString& args)
 {
-    // The commands' actions come from the settings file; until they are wired, a command is
-    // only traced.
     qCInfo(lcMenu).noquote() << "FSCommand:" << command << args;
+    TWindowCommandHost host(*this);
+    DispatchCommand(ChangeFileExt(Std(ProgramPath()), ".ini"), ExtractFilePath(Std(ProgramPath())), Std(command), host);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)

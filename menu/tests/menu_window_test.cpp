@@ -1,4 +1,5 @@
 // The launcher's start-up, driven with stand-in control libraries (no web engine).
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@ class MenuWindowTest : public QObject {
     MessageBoxRecorder messages;
     std::unique_ptr<QTemporaryDir> dir;
     QString app;  // the program's folder, ending in "/"
+    QStringList opened;  // documents handed to the desktop
 
     void PlaceControl(const char* fixture)
     {
@@ -45,14 +47,58 @@ class MenuWindowTest : public QObject {
         f.write(bytes);
     }
 
+    // A program of the test's own: it records its name, working folder and argument count.
+    void WriteProgram(const QString& name)
+    {
+        QDir().mkpath(QFileInfo(app + name).path());
+        Write(name, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(basename \"$0\")\" \"$PWD\" \"$#\" >> '" +
+                        dir->filePath(QStringLiteral("started.txt")).toUtf8() + "'\n");
+        QVERIFY(QFile::setPermissions(app + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QStringList Started() const
+    {
+        QFile f(dir->filePath(QStringLiteral("started.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    }
+    // The launcher, running with the stand-in control, ready to receive commands.
+    void StartWithControl(std::unique_ptr<menu::TfmMain>& form)
+    {
+        PlaceControl("libkorvane_fixture_control.so");
+        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        Write("menu.swf", "FWS");
+        form = std::make_unique<menu::TfmMain>();
+        QVERIFY(form->FlashControl);
+        form->show();
+    }
+    // The movie sends a command through the stand-in control.
+    void Send(const QString& command)
+    {
+        void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(library);
+        auto send = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(library, "KorvaneFixtureSend"));
+        send(command.toUtf8().constData(), "");
+        ::dlclose(library);
+    }
+
+public slots:
+    void OpenUrl(const QUrl& url) { opened << url.toLocalFile(); }
+
 private slots:
     void initTestCase()
     {
         Application().Initialize();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "OpenUrl");
     }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init()
     {
         messages.boxes.clear();
+        opened.clear();
         dir = std::make_unique<QTemporaryDir>();
         app = dir->filePath(QStringLiteral("app/"));
         QDir().mkpath(app);
@@ -187,6 +233,108 @@ private slots:
         if (fullScreen)
             QCOMPARE(form.geometry(), QGuiApplication::primaryScreen()->virtualGeometry());
         QCOMPARE(form.FlashControl->geometry(), form.rect());
+    }
+    void commandsRunTheActionsOfTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("commands");  // the section "Command"; null: no settings file
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("started");  // name|working folder|argument count, sorted
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList a{"a.exe|app|0"};
+        QTest::newRow("showmenu is the player's") << QByteArray("showmenu=a.exe") << "showmenu" << QStringList()
+                                                 << QStringList() << false << QStringList();
+        QTest::newRow("ShowMenu is looked up") << QByteArray("showmenu=a.exe") << "ShowMenu" << a << QStringList()
+                                               << false << QStringList();
+        QTest::newRow("allowscale") << QByteArray() << "allowscale" << QStringList() << QStringList() << false
+                                    << QStringList();
+        QTest::newRow("fullscreen") << QByteArray("fullscreen=exit") << "fullscreen" << QStringList()
+                                    << QStringList() << false << QStringList();
+        QTest::newRow("a program, then exit") << QByteArray("go=a.exe|exit") << "go" << a << QStringList() << true
+                                              << QStringList();
+        QTest::newRow("exit, then a program") << QByteArray("go=exit|a.exe") << "go" << a << QStringList() << true
+                                              << QStringList();
+        QTest::newRow("exit alone") << QByteArray("quitter=exit") << "quitter" << QStringList() << QStringList()
+                                    << true << QStringList();
+        QTest::newRow("EXIT is a file") << QByteArray("go=EXIT") << "go" << QStringList{"EXIT|app|0"}
+                                        << QStringList() << false << QStringList();
+        QTest::newRow("one separator") << QByteArray("go=|") << "go" << QStringList() << QStringList() << false
+                                       << QStringList{"Non trouvé : go"};
+        QTest::newRow("two separators") << QByteArray("go=||") << "go" << QStringList() << QStringList() << false
+                                        << QStringList{"Non trouvé : go"};
+        QTest::newRow("trailing separator") << QByteArray("go=prog.exe|") << "go" << QStringList{"prog.exe|app|0"}
+                                            << QStringList() << false << QStringList();
+        QTest::newRow("program and document") << QByteArray("go=prog.exe||doc.txt") << "go"
+                                              << QStringList{"prog.exe|app|0"} << QStringList{"doc.txt"} << false
+                                              << QStringList();
+        QTest::newRow("sub-folder written with a backslash")
+            << QByteArray("go=sub\\prog.exe") << "go" << QStringList{"prog.exe|app/sub|0"} << QStringList() << false
+            << QStringList();
+        QTest::newRow("leading blank kept") << QByteArray("go=a.exe| b.exe") << "go"
+                                            << QStringList{" b.exe|app|0", "a.exe|app|0"} << QStringList() << false
+                                            << QStringList();
+        QTest::newRow("absolute path stays in the folder") << QByteArray("go=/a.exe") << "go" << a << QStringList()
+                                                           << false << QStringList();
+        QTest::newRow("missing program counts as done") << QByteArray("go=absent.exe") << "go" << QStringList()
+                                                        << QStringList() << false << QStringList();
+        QTest::newRow("accented command") << QByteArray("béton=a.exe") << "béton" << a << QStringList() << false
+                                          << QStringList();
+        QTest::newRow("command the file lacks") << QByteArray("go=a.exe") << "Béton" << QStringList()
+                                                << QStringList() << false << QStringList{"Non trouvé : Béton"};
+        QTest::newRow("no settings file") << QByteArray() << "go" << QStringList() << QStringList() << false
+                                          << QStringList{"Non trouvé : go"};
+        // Only 1001 actions fit: a.exe is the 1001st and runs, b.exe does not.
+        QTest::newRow("more actions than fit") << "go=" + QByteArray(1000, '|') + "a.exe|b.exe" << "go" << a
+                                               << QStringList() << false << QStringList();
+    }
+    void commandsRunTheActionsOfTheSettingsFile()
+    {
+        QFETCH(QByteArray, commands);
+        QFETCH(QString, command);
+        QFETCH(QStringList, started);
+        QFETCH(QStringList, documents);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, messages);
+        for (const QString& program : QStringList{"a.exe", "b.exe", " b.exe", "prog.exe", "sub/prog.exe", "EXIT"})
+            WriteProgram(program);
+        Write("doc.txt", "notes");
+        if (!commands.isNull())
+            Write("menu.ini", "[Command]\r\n" + commands + "\r\n");
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+
+        Send(command);
+        QStringList expected;
+        for (QString line : started)
+            expected << line.replace(QLatin1String("|app"), "|" + app.chopped(1));
+        expected.sort();
+        QTRY_COMPARE_WITH_TIMEOUT(Started(), expected, 10000);
+        QTest::qWait(300);  // nothing more starts
+        QCOMPARE(Started(), expected);
+        QStringList expectedDocuments;
+        for (const QString& document : documents)
+            expectedDocuments << app + document;
+        QCOMPARE(opened, expectedDocuments);
+        QCOMPARE(form->isVisible(), !closed);
+        QCOMPARE(this->messages.Texts(), messages);
+    }
+
+    void theSettingsFileIsReadForEveryCommand()
+    {
+        WriteProgram("a.exe");
+        WriteProgram("b.exe");
+        Write("menu.ini", "[Command]\ngo=a.exe\n");
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+        Send("go");
+        QTRY_COMPARE_WITH_TIMEOUT(Started(), QStringList{"a.exe|" + app.chopped(1) + "|0"}, 10000);
+        Write("menu.ini", "[Command]\ngo=b.exe|exit\n");
+        Send("go");
+        QTRY_COMPARE_WITH_TIMEOUT(Started(), (QStringList{"a.exe|" + app.chopped(1) + "|0", "b.exe|" + app.chopped(1) + "|0"}),
+                                  10000);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(messages.boxes.isEmpty());
     }
 };
 
