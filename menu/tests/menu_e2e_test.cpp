@@ -113,6 +113,51 @@ private slots:
                                                          "l'installer manuellement avant de relancer l'application.")}));
     }
 
+    // The movie's first frame sends a command; the settings file says what it does.
+    void theMoviesCommandRunsItsActions_data()
+    {
+        QTest::addColumn<QByteArray>("commands");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("a program in a sub-folder") << QByteArray("lancer=outils\\note.sh") << false;
+        QTest::newRow("a program, then exit") << QByteArray("lancer=outils/note.sh|exit") << true;
+    }
+    void theMoviesCommandRunsItsActions()
+    {
+        QFETCH(QByteArray, commands);
+        QFETCH(bool, exits);
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("lancer")});
+        QFile ini(app + "menu.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Command]\r\n" + commands + "\r\n");
+        ini.close();
+        QDir().mkpath(app + "outils");
+        const QString record = dir->filePath(QStringLiteral("note.txt"));
+        QFile script(app + "outils/note.sh");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd > '" + record.toUtf8() + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcess process;
+        Start(process);
+        const auto recorded = [&record] {
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().trimmed()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(recorded(), app + "outils", 90000);
+        if (exits) {
+            QVERIFY(process.waitForFinished(30000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+        } else {
+            QTest::qWait(500);
+            QCOMPARE(process.state(), QProcess::Running);
+            Stop(process);
+        }
+        QCOMPARE(Messages(), QStringList{kRepair});
+    }
+
     void aMissingFileLeavesTheBareWindowOpen_data()
     {
         QTest::addColumn<bool>("control");
