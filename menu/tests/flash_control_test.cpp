@@ -1,9 +1,11 @@
 // The real Flash control inside the launcher window: a movie's button clicked with the mouse
-// sends its fscommand to the window.
+// sends its fscommand to the window, and so does each button of the suite's own menu movie.
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -32,23 +34,68 @@ class FlashControlTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     QList<QUrl> opened;
 
-    // The launcher with a movie made by the SWF writer from the given arguments.
-    void Prepare(const QStringList& movie)
+    // The launcher in a fresh folder, its window the size of the movie's stage so that stage
+    // and window pixels are the same; returns the folder, where the caller puts menu.swf. The
+    // settings map no command to an action, so a command starts or closes nothing.
+    QString Install(const QByteArray& width, const QByteArray& height)
     {
         dir = std::make_unique<QTemporaryDir>();
         const QString app = dir->filePath(QStringLiteral("app/"));
-        const QString build = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
-        QVERIFY(launcher_test::InstallLauncher(build, app, false));
-        QStringList arguments = movie;
-        arguments.insert(1, app + "menu.swf");
-        QCOMPARE(QProcess::execute(QStringLiteral(KORVANE_SWFWRITER), arguments), 0);
+        if (!launcher_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
+            return {};
         QFile ini(app + "menu.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Menu]\nWidth=200\nHeght=150\n");  // the movie's own stage size
+        if (!ini.open(QIODevice::WriteOnly))
+            return {};
+        ini.write("[Menu]\nWidth=" + width + "\nHeght=" + height + "\n");
         ini.close();
         qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toUtf8());
         menu::TfmMain::SetProgramPath(app + "menu");
         menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        return app;
+    }
+
+    // The launcher with a movie made by the SWF writer from the given arguments.
+    void Prepare(const QStringList& movie)
+    {
+        const QString app = Install("200", "150");
+        QVERIFY(!app.isEmpty());
+        QStringList arguments = movie;
+        arguments.insert(1, app + "menu.swf");
+        QCOMPARE(QProcess::execute(QStringLiteral(KORVANE_SWFWRITER), arguments), 0);
+    }
+
+    // The launcher with the menu movie the build ships (an 800 x 600 stage).
+    void PrepareShippedMenu()
+    {
+        const QString app = Install("800", "600");
+        QVERIFY(!app.isEmpty());
+        const QString shipped = QStringLiteral(KORVANE_MENU_BUILD_DIR "/menu.swf");
+        QVERIFY2(QFile::exists(shipped), "build the menu_movie target first");
+        QVERIFY(QFile::copy(shipped, app + "menu.swf"));
+    }
+
+    // Shows the window and clicks at `point` (window pixels) until the movie, loading
+    // meanwhile, answers with an fscommand; returns the fscommand lines the window logged.
+    static QStringList ClickUntilCommand(menu::TfmMain& form, const QPoint& point)
+    {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return {};
+        QWidget* target = form.FlashControl->focusProxy() ? form.FlashControl->focusProxy() : form.FlashControl;
+        for (QWidget* w : form.FlashControl->findChildren<QWidget*>()) {
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
+                target = w;
+        }
+        const QPoint local = target->mapFrom(&form, point);
+        const auto commands = [] { return g_log.filter(QRegularExpression(QStringLiteral("^FSCommand: "))); };
+        QDeadlineTimer deadline(60000);
+        while (commands().isEmpty() && !deadline.hasExpired()) {
+            QTest::mouseMove(target, local);
+            QTest::mouseClick(target, Qt::LeftButton, {}, local);
+            QTest::qWait(200);
+        }
+        QTest::qWait(500);  // a stray second command would show by now
+        return commands();
     }
 
 public slots:
@@ -107,6 +154,44 @@ private slots:
                 60000);
         }
         qInstallMessageHandler(g_previous);
+    }
+
+    // Points of the shipped menu's buttons, in stage pixels (the window is the stage), as the
+    // SWF writer lays them out: two columns of 330 x 90 calculators with left edges 55 and 415,
+    // rows every 120 px from y = 140, and the 150 x 50 quit button at (595, 510). First each
+    // button's centre, then points clear of the label: the whole button takes the click.
+    void theShippedMenusButtonsSendTheirCommands_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Béton - Mortier") << QPoint(220, 185) << "beton";
+        QTest::newRow("Pente de toit") << QPoint(580, 185) << "pente_toit";
+        QTest::newRow("Peinture murale") << QPoint(220, 305) << "peinture_murale";
+        QTest::newRow("Peinture de plafond") << QPoint(580, 305) << "peinture_plafond";
+        QTest::newRow("Papier peint") << QPoint(220, 425) << "papier_peint";
+        QTest::newRow("Carrelage") << QPoint(580, 425) << "carrelage";
+        QTest::newRow("Quitter") << QPoint(670, 535) << "quitter";
+        QTest::newRow("Béton - Mortier, top left corner") << QPoint(70, 152) << "beton";
+        QTest::newRow("Béton - Mortier, below the label") << QPoint(220, 222) << "beton";
+        QTest::newRow("Quitter, bottom left corner") << QPoint(605, 555) << "quitter";
+    }
+    void theShippedMenusButtonsSendTheirCommands()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, command);
+        PrepareShippedMenu();
+        if (QTest::currentTestFailed())
+            return;
+
+        menu::TfmMain form;
+        QVERIFY(form.FlashControl);
+        QCOMPARE(form.size(), QSize(800, 600));
+        g_log.clear();
+        g_previous = qInstallMessageHandler(CaptureLog);
+        const QStringList commands = ClickUntilCommand(form, point);
+        qInstallMessageHandler(g_previous);
+        // Exactly this button's command, with no arguments, and no neighbour's.
+        QCOMPARE(commands, QStringList{QStringLiteral("FSCommand: ") + command + " "});
     }
 };
 
