@@ -88,11 +88,13 @@ private slots:
             process.waitForReadyRead(500);
             output += process.readAll();
         }
+        // The settings file lists no such command.
+        const QStringList expected{kRepair, QStringLiteral("plain|Essai|Non trouvé : hello")};
+        QTRY_COMPARE_WITH_TIMEOUT(Messages(), expected, 10000);
         const bool running = process.state() == QProcess::Running;
         Stop(process);
         QVERIFY2(output.contains("FSCommand: hello le monde"), output.constData());
         QVERIFY(running);
-        QCOMPARE(Messages(), QStringList{kRepair});
         QFile registry(dir->filePath(QStringLiteral("config/korvane/classes.ini")));
         QVERIFY(registry.open(QIODevice::ReadOnly));
         QVERIFY(registry.readAll().contains(("{D27CDB6E-AE6D-11CF-96B8-444553540000}=" + app + "Flash.ocx").toUtf8()));
