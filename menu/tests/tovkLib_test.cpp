@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace menu;
@@ -16,6 +17,12 @@ struct SplitCase {
     int last;
     std::size_t dropped;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string Repeat(const std::string& piece, int times)
 {
