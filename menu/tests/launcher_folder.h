@@ -29,4 +29,17 @@ inline bool InstallLauncher(const QString& build, const QString& app, bool withP
            QFile::copy(build + "player.html", app + "player.html") && CopyTree(build + "ruffle", app + "ruffle");
 }
 
+// A program of the test's own for the launcher to start: it appends a line
+// "name|working folder|argument count" to the file record.
+inline bool WriteRecordingProgram(const QString& path, const QString& record)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(basename \"$0\")\" \"$PWD\" \"$#\" >> '" + record.toUtf8() + "'\n");
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 }  // namespace launcher_test

@@ -133,13 +133,8 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Command]\r\n" + commands + "\r\n");
         ini.close();
-        QDir().mkpath(app + "outils");
         const QString record = dir->filePath(QStringLiteral("note.txt"));
-        QFile script(app + "outils/note.sh");
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\npwd > '" + record.toUtf8() + "'\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
 
         QProcess process;
         Start(process);
@@ -147,7 +142,7 @@ private slots:
             QFile f(record);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().trimmed()) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(recorded(), app + "outils", 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorded(), "note.sh|" + app + "outils|0", 90000);
         if (exits) {
             QVERIFY(process.waitForFinished(30000));
             QCOMPARE(process.exitStatus(), QProcess::NormalExit);

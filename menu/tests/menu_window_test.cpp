@@ -11,6 +11,7 @@
 
 #include "application.h"
 #include "classreg.h"
+#include "launcher_folder.h"
 #include "main.h"
 #include "message_box_recorder.h"
 #include "registration.h"
@@ -47,13 +48,9 @@ class MenuWindowTest : public QObject {
         f.write(bytes);
     }
 
-    // A program of the test's own: it records its name, working folder and argument count.
     void WriteProgram(const QString& name)
     {
-        QDir().mkpath(QFileInfo(app + name).path());
-        Write(name, "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(basename \"$0\")\" \"$PWD\" \"$#\" >> '" +
-                        dir->filePath(QStringLiteral("started.txt")).toUtf8() + "'\n");
-        QVERIFY(QFile::setPermissions(app + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(launcher_test::WriteRecordingProgram(app + name, dir->filePath(QStringLiteral("started.txt"))));
     }
     QStringList Started() const
     {
