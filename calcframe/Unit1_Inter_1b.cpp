@@ -3,9 +3,12 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrinterInfo>
+#include <QPageLayout>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <cmath>
 
 #include "application.h"
 #include "errors.h"
@@ -15,19 +18,31 @@ namespace calcframe {
 
 namespace {
 
-TForm1::PrinterFactory& Factory()
+std::unique_ptr<TPrintBackend>& Backend()
 {
-    static TForm1::PrinterFactory factory;
-    return factory;
+    static std::unique_ptr<TPrintBackend> backend;
+    return backend;
 }
 
-std::unique_ptr<QPrinter> DefaultPrinter()
+// The page as the queue lays it out by default: its medium, its orientation, and margins that
+// leave exactly its printable area. A landscape page is the medium turned a quarter turn
+// counter-clockwise, so its margins come round with it.
+QPageLayout QueuePageLayout(const TPrintQueue& queue)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    const QPageSize size(QSizeF(queue.widthMm, queue.lengthMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    // Page layouts keep whole points: each margin is rounded up, so that nothing is drawn outside
+    // the printable area.
+    const auto points = [](double mm) { return std::ceil(mm * 72.0 / 25.4 - 1e-9); };
+    QMarginsF margins(points(queue.leftMm), points(queue.topMm), points(queue.rightMm), points(queue.bottomMm));
+    if (queue.landscape)
+        margins = QMarginsF(margins.top(), margins.right(), margins.bottom(), margins.left());
+    QPageLayout layout(size, queue.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
+                       QPageLayout::Point);
+    layout.setMode(QPageLayout::StandardMode);
+    return layout;
 }
+
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, int left,
                         int top, bool bold)
@@ -37,11 +52,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     button->setGeometry(left, top, 72, 26);
     button->setAutoDefault(false);
     button->setDefault(false);
-    if (bold) {
-        QFont f = button->font();
-        f.setBold(true);
-        button->setFont(f);
-    }
+    if (bold)
+        button->setFont(BoldFont(button->font()));
     return button;
 }
 
@@ -57,9 +69,9 @@ QString PublisherAddress()
     return QStringLiteral(KORVANE_PUBLISHER_URL);
 }
 
-void TForm1::SetPrinterFactory(PrinterFactory factory)
+void TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend> backend)
 {
-    Factory() = std::move(factory);
+    Backend() = std::move(backend);
 }
 
 TForm1::TForm1(const TFrameSettings& settings)
@@ -82,9 +94,11 @@ TForm1::TForm1(const TFrameSettings& settings)
     Image1 = new TImage(this, QStringLiteral("Image1"), QStringLiteral(":/assets/builder-85.png"),
                         QRect(8, settings.image1Top, 85, 101), true);
     Image1->setToolTip(QStringLiteral("Site Korvane"));
+    Image1->setAccessibleName(Image1->toolTip());
     Image2 = new TImage(this, QStringLiteral("Image2"), QStringLiteral(":/assets/logo-65.png"),
                         QRect(14, settings.image2Top, 65, 110), false);
     Image2->setToolTip(QStringLiteral("Site Dastrel"));
+    Image2->setAccessibleName(Image2->toolTip());
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -117,11 +131,72 @@ void TForm1::FinishCreate(const QList<QWidget*>& rowTabOrder)
     order << Button1 << BtnPrint << BtnQuit;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+    tab_order_ = order;
+    NameRowsForScreenReaders();
 
     tovkML1 = new TtovkML(this);
     tovkML1->setObjectName(QStringLiteral("tovkML1"));
 
     Guarded([this] { FormCreate(); });
+}
+
+namespace {
+
+QString OneLine(const QString& caption)
+{
+    return caption.simplified();
+}
+
+bool SameRow(const QRect& a, const QRect& b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+}  // namespace
+
+void TForm1::NameRowsForScreenReaders()
+{
+    // The rows are drawn, not built from labelled groups: a field is named by the label left of
+    // it on its row and described by its unit on the right; a radio button is described by the
+    // question above it.
+    const QList<TLabel*> labels = Panel1->findChildren<TLabel*>(Qt::FindDirectChildrenOnly);
+    for (TEdit* field : Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly)) {
+        const QRect f = field->geometry();
+        TLabel* name = nullptr;
+        TLabel* unit = nullptr;
+        for (TLabel* label : labels) {
+            const QRect l = label->geometry();
+            if (label == LblResult || !SameRow(l, f))
+                continue;
+            if (l.right() < f.left() && (!name || l.right() > name->geometry().right()))
+                name = label;
+            if (l.left() > f.right() && (!unit || l.left() < unit->geometry().left()))
+                unit = label;
+        }
+        if (name)
+            field->setAccessibleName(OneLine(name->Caption()));
+        if (unit)
+            field->setAccessibleDescription(OneLine(unit->Caption()));
+    }
+    const QList<TEdit*> fields = Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly);
+    for (QRadioButton* radio : Panel1->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = radio->geometry();
+        TLabel* question = nullptr;
+        for (TLabel* label : labels) {
+            const QRect l = label->geometry();
+            if (label == LblResult || l.bottom() >= r.top() || l.right() < r.left() || l.left() > r.right())
+                continue;
+            if (!question || l.bottom() > question->geometry().bottom())
+                question = label;
+        }
+        // A field between the question and the button belongs to another row.
+        for (TEdit* field : fields) {
+            if (question && field->y() > question->geometry().bottom() && field->geometry().bottom() < r.top())
+                question = nullptr;
+        }
+        if (question)
+            radio->setAccessibleDescription(OneLine(question->Caption()));
+    }
 }
 
 void TForm1::FormCreate()
@@ -147,19 +222,41 @@ void TForm1::BtnPrintClick()
     activateWindow();
 
     const QImage image = grab().toImage();
-    std::unique_ptr<QPrinter> printer = Factory() ? Factory()() : DefaultPrinter();
-    printer->setDocName(Application().Title());
+    if (!Backend())
+        Backend() = MakeSystemPrintBackend();
+    const TPrintQueue queue = Backend()->DefaultQueue();
+    if (!queue.acceptingJobs)
+        throw korvane::EPrinter("L'imprimante « " + queue.name + " » n'accepte pas de travaux d'impression");
+    if (queue.stopped)
+        throw korvane::EPrinter("L'imprimante « " + queue.name + " » est arrêtée");
 
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        throw korvane::EPrinter("L'imprimante n'a pas pu commencer l'impression");
-    // The printer's device area is the printable part of the page, origin at its top-left.
-    const korvane::PrintSize size =
-        korvane::PrintToFitSize(image.width(), image.height(), printer->width(), printer->height());
-    last_printed_ = QRect(0, 0, int(size.width), int(size.height));
-    painter.drawImage(last_printed_, image);
-    if (!painter.end() || printer->printerState() == QPrinter::Error)
-        throw korvane::EPrinter("Erreur d'impression");
+    // The page is drawn into a PDF file in the queue's own page layout, then handed to the queue,
+    // which says whether it took it.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setDocName(Application().Title());
+        printer.setFullPage(false);
+        printer.setPageLayout(QueuePageLayout(queue));
+
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
+        // The painter's origin is the top-left corner of the printable area.
+        const korvane::PrintSize size =
+            korvane::PrintToFitSize(image.width(), image.height(), printer.width(), printer.height());
+        const QRect drawn(0, 0, int(size.width), int(size.height));
+        painter.drawImage(drawn, image);
+        if (!painter.end())
+            throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
+        last_printed_ = drawn.translated(printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    }
+    Backend()->Submit(queue, pdf.toStdString(), Application().Title().toStdString());
 
     Application().ShowMessage(QStringLiteral("L'impression a été lancée."));
 }
@@ -255,6 +352,18 @@ void TForm1::showEvent(QShowEvent* event)
     if (!centred_) {
         centred_ = true;
         CentreOnScreen(this);
+        // The window opens with the focus on its first control, so that the user can type at
+        // once; a field's text is selected, as when tabbing into it, so typing replaces it.
+        if (!focusWidget()) {
+            for (QWidget* w : tab_order_) {
+                if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    if (auto* edit = qobject_cast<QLineEdit*>(w))
+                        edit->selectAll();
+                    break;
+                }
+            }
+        }
     }
     QWidget::showEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "MultiLangue.h"
+#include "print_queue.h"
 #include "edits.h"
 #include "widgets.h"
 
@@ -44,10 +45,9 @@ QString PublisherAddress();
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Where BtnPrintClick prints: the default printer unless replaced (tests print to a PDF
-    // file). A factory raises korvane::EPrinter when there is no printer to print on.
-    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
-    static void SetPrinterFactory(PrinterFactory factory);
+    // Where BtnPrintClick prints: the system's default queue unless replaced (tests put a
+    // stand-in in its place); nullptr restores the system's.
+    static void SetPrintBackend(std::unique_ptr<TPrintBackend> backend);
 
     ~TForm1() override;
 
@@ -75,7 +75,8 @@ public:
     void Image2Click();
     virtual void Button1Click() = 0;
 
-    // Where print-to-fit put the window image on the last page printed, in device pixels.
+    // Where print-to-fit put the window image on the last page printed, in device pixels from the
+    // page's top-left corner.
     QRect LastPrintedRect() const { return last_printed_; }
 
 protected:
@@ -124,7 +125,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void NameRowsForScreenReaders();
+
     const TFrameSettings settings_;
+    QList<QWidget*> tab_order_;
     bool centred_ = false;
     QRect last_printed_;
 };

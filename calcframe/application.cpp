@@ -1,7 +1,13 @@
 #include "application.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFile>
+#include <QGridLayout>
+#include <QLibraryInfo>
+#include <QSpacerItem>
+#include <QTranslator>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
@@ -15,6 +21,7 @@
 
 #include "errors.h"
 #include "fpenv.h"
+#include "widgets.h"
 
 namespace calcframe {
 
@@ -37,7 +44,56 @@ public:
     }
 };
 
+// The two link pictures, for screen readers: a link named after its site that can be pressed.
+class TImageAccessible : public QAccessibleWidget {
+public:
+    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Link) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<TImage*>(widget())->Click();
+    }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (key == QLatin1String("calcframe::TImage"))
+        return new TImageAccessible(static_cast<TImage*>(widget));
+    // A calculator window is an application's main window: a frame to screen readers.
+    if (key == QLatin1String("calcframe::TForm1"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+// Room for a title bar caption in a message box: the caption in a typical title bar face, and
+// the title bar's buttons and margins.
+int CaptionWidth(const QString& caption)
+{
+    QFont title_font(QStringLiteral("Sans Serif"));
+    title_font.setPointSize(10);
+    title_font.setBold(true);
+    return QFontMetrics(title_font).horizontalAdvance(caption) + 120;
+}
+
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const TApplication::MessageBoxData& box, QWidget* parent)
+{
+    auto message = std::make_unique<QMessageBox>(box.icon, box.title, box.text, QMessageBox::Ok, parent);
+    message->setTextFormat(Qt::PlainText);
+    // A message box sizes itself for its text only, and the window manager cuts a longer
+    // caption ("Calc… rtier"): a spacer row keeps the box as wide as its caption needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(message->layout())) {
+        grid->addItem(new QSpacerItem(CaptionWidth(box.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return message;
+}
 
 TApplication& Application()
 {
@@ -54,6 +110,13 @@ void TApplication::Initialize()
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
+
+    // Qt's own texts (a field's context menu, the buttons of the message boxes) in French, like
+    // every text of the programs.
+    static QTranslator qt_french;
+    if (qt_french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_french);
+    QAccessible::installFactory(AccessibleFactory);
 
     QApplication::setStyle(new BoldBitmapTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -104,9 +167,7 @@ void TApplication::Present(const MessageBoxData& box)
         presenter_(box);
         return;
     }
-    QMessageBox message(box.icon, box.title, box.text, QMessageBox::Ok, QApplication::activeWindow());
-    message.setTextFormat(Qt::PlainText);
-    message.exec();
+    MakeMessageBox(box, QApplication::activeWindow())->exec();
 }
 
 void ReportHandlerError(std::exception_ptr error) noexcept

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace calcframe {
 
@@ -45,6 +46,9 @@ private:
 };
 
 TApplication& Application();
+
+// The box Present shows: the text as plain text, an OK button, and wide enough for its caption.
+std::unique_ptr<QMessageBox> MakeMessageBox(const TApplication::MessageBoxData& box, QWidget* parent);
 
 // Runs an event handler so that no error leaves it: an escaping error is reported by the
 // application object, the rest of the handler is skipped and the program goes on.

@@ -1,7 +1,12 @@
 #include "edits.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+
+#include <memory>
 
 #include "application.h"
 
@@ -31,7 +36,10 @@ TEdit::TEdit(QWidget* parent, const QString& name, const QString& text, const QR
 {
     setObjectName(name);
     setFrame(false);
-    setTextMargins(0, 0, 0, 0);
+    // A line edit keeps two pixels free on each side of its text; the borderless edit the layouts
+    // are drawn for had none, so that six characters ("999,99", 33 pixels) fill a 33-pixel field.
+    // Negative margins give that room back.
+    setTextMargins(-2, 0, -2, 0);
     setContentsMargins(0, 0, 0, 0);
     setGeometry(bounds);
     QPalette p = palette();
@@ -90,20 +98,58 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     const char32_t typed = backspace        ? char32_t{8}
                            : control_letter ? static_cast<char32_t>(k - Qt::Key_A + 1)
                                             : event->text().toUcs4().value(0);
+    event->accept();
+    TypeFiltered(typed, event);
+}
+
+bool TEdit::TypeFiltered(char32_t typed, QKeyEvent* event)
+{
     char32_t key = 0;
     bool filtered = false;
     Guarded([&] {
         key = OnKeyPress(typed);
         filtered = true;
     });
-    event->accept();
     if (!filtered || key == 0)
-        return;  // refused, or the filter raised an error: nothing is inserted
-    if (key == typed) {
+        return false;  // refused, or the filter raised an error: nothing is inserted
+    if (event && key == typed)
         QLineEdit::keyPressEvent(event);
+    else if (key == 8)
+        backspace();
+    else
+        insert(QString::fromUcs4(&key, 1));
+    return true;
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text composed by an input method (dead keys, compose sequences) is typed character by
+    // character through the same filter as the keyboard; nothing is shown while it is being
+    // composed.
+    event->accept();
+    if (!OnKeyPress) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    insert(QString::fromUcs4(&key, 1));
+    const QList<uint> committed = event->commitString().toUcs4();
+    for (const uint c : committed)
+        TypeFiltered(static_cast<char32_t>(c), nullptr);
+}
+
+QMenu* TEdit::CreateFieldMenu()
+{
+    // The field refuses the Ctrl shortcuts (their control characters do not pass the filter), so
+    // the menu must not offer them beside its entries.
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions())
+        action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+    return menu;
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(CreateFieldMenu());
+    menu->exec(event->globalPos());
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)

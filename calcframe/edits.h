@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
 
 #include <functional>
 
@@ -24,6 +25,9 @@ public:
     std::function<void()> OnChange;
     std::function<void()> OnExit;
 
+    // The field's context menu: the line edit's own, without the Ctrl shortcuts the field refuses.
+    QMenu* CreateFieldMenu();
+
     std::string Name() const override;
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -38,8 +42,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Runs a typed character through the key filter and inserts what it lets through. Returns
+    // false when the filter refused it or raised an error.
+    bool TypeFiltered(char32_t typed, QKeyEvent* event);
+
     std::int32_t tag_ = 0;
     bool ctl3d_ = false;
 };

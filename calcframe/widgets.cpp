@@ -1,6 +1,8 @@
 #include "widgets.h"
 
 #include <QBitmap>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,15 @@
 #include <algorithm>
 
 namespace calcframe {
+
+QFont BoldFont(const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(bold).family()))
+        bold.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    return bold;
+}
 
 void CentreOnScreen(QWidget* window)
 {
@@ -80,11 +91,8 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     setMargin(0);
     setIndent(0);
     setAttribute(Qt::WA_TranslucentBackground);
-    if (options.bold) {
-        QFont f = font();
-        f.setBold(true);
-        setFont(f);
-    }
+    if (options.bold)
+        setFont(BoldFont(font()));
     setGeometry(bounds);
     SetCaption(caption);
 }

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
 namespace calcframe {
+
+// The bold cut of a window font. The windows' face is a bitmap font without one: its bold is
+// drawn twice, one pixel apart (see the application's style), and each character then takes one
+// pixel more, as the desktop the layouts were drawn on did, so that letters stay apart.
+QFont BoldFont(const QFont& font);
 
 // Places a window in the centre of its screen (the frame included, as far as it is known).
 void CentreOnScreen(QWidget* window);
@@ -69,6 +75,9 @@ class TImage : public QLabel {
 public:
     TImage(QWidget* parent, const QString& name, const QString& resource, const QRect& bounds,
            bool transparent);
+
+    // What a click does: for screen readers' press action.
+    void Click() { emit Clicked(); }
 
 signals:
     void Clicked();

@@ -1,12 +1,21 @@
 // The calculator frame driven through real widgets, with a small test calculator on top.
+#include <QAccessible>
 #include <QDesktopServices>
+#include <QInputMethodEvent>
+#include <QPainter>
 #include <QFontInfo>
+#include <QDir>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "Unit1_Inter_1b.h"
@@ -42,6 +51,69 @@ public:
     }
     std::function<void()> OnCalculate;
     QLineEdit* Field;
+};
+
+// A calculator with the rows every calculator has: a labelled field with its unit, and a question
+// above a pair of radio buttons.
+class RowsForm : public TForm1 {
+public:
+    RowsForm() : TForm1(Settings(QStringLiteral("Titre\rsur deux lignes")))
+    {
+        AddBox(QStringLiteral("Shape1"), QRect(0, 0, 297, 25));
+        AddLabel(QStringLiteral("Label1"), QStringLiteral("Combien de m3 souhaitez-vous faire ?"), QPoint(8, 6));
+        Field = AddField(QStringLiteral("EditVol"), QStringLiteral("Shape2"), QPoint(230, 6), false, QStringLiteral("1"));
+        AddLabel(QStringLiteral("Label6"), QStringLiteral("m3"), QPoint(267, 6));
+        AddBevel(QStringLiteral("Bevel1"), QRect(0, 33, 297, 117));
+        AddWrappedLabel(QStringLiteral("Label4"),
+                        QStringLiteral("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?"),
+                        QRect(8, 41, 281, 26));
+        First = AddRadio(QStringLiteral("Beton1"), QStringLiteral("Fondations"), QRect(8, 75, 281, 17), true);
+        Second = AddRadio(QStringLiteral("Mortier1"), QStringLiteral("Mortier"), QRect(8, 98, 281, 17), false);
+        FinishCreate({Field, First, Second});
+    }
+    void Button1Click() override {}
+    TEdit* Field;
+    QRadioButton* First;
+    QRadioButton* Second;
+};
+
+// The columns and rows of an image where something darker than mid-grey is drawn.
+QList<QPoint> InkPixels(const QImage& image)
+{
+    QList<QPoint> ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink << QPoint(x, y);
+    return ink;
+}
+
+// A print queue whose settings and answers the test chooses; it keeps what it was given.
+class StandInQueue : public TPrintBackend {
+public:
+    explicit StandInQueue(TPrintQueue queue) : queue_(std::move(queue)) {}
+    TPrintQueue DefaultQueue() override
+    {
+        if (noQueue)
+            throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
+        return queue_;
+    }
+    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title) override
+    {
+        if (refuse)
+            throw korvane::EPrinter("L'imprimante « " + queue.name + " » a refusé l'impression : client-error-not-possible");
+        QFile file(QString::fromStdString(pdf_path));
+        if (file.open(QIODevice::ReadOnly))
+            submitted << file.readAll();
+        titles << QString::fromStdString(title);
+    }
+    bool noQueue = false;
+    bool refuse = false;
+    QList<QByteArray> submitted;
+    QStringList titles;
+
+private:
+    TPrintQueue queue_;
 };
 
 QWidget* NextTabStop(QWidget* w)
@@ -80,7 +152,7 @@ private slots:
         messages.boxes.clear();
         opened.clear();
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
-        TForm1::SetPrinterFactory(nullptr);
+        TForm1::SetPrintBackend(nullptr);
     }
 
     void createsTheFrameFromTheProgramsValues()
@@ -198,66 +270,104 @@ private slots:
         QCOMPARE(form.ResultText(), QStringLiteral("après"));
     }
 
-    void printsTheClientAreaScaledToFit()
+    void printsTheClientAreaScaledToFitOnTheQueuesPage_data()
     {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        QPrinter* used = nullptr;
-        TForm1::SetPrinterFactory([&] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            printer->setPageOrientation(QPageLayout::Portrait);
-            used = printer.get();
-            return printer;
-        });
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("landscape") << true;
+    }
+    void printsTheClientAreaScaledToFitOnTheQueuesPage()
+    {
+        QFETCH(bool, landscape);
+        // US Letter with uneven margins, so that a misplaced origin or a swapped margin shows.
+        TPrintQueue queue;
+        queue.name = "bureau";
+        queue.widthMm = 215.9;
+        queue.lengthMm = 279.4;
+        queue.leftMm = 6;
+        queue.topMm = 4;
+        queue.rightMm = 3;
+        queue.bottomMm = 12;
+        queue.landscape = landscape;
+        auto* backend = new StandInQueue(queue);
+        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
         TestForm form;
         form.show();
-        int page_w = 0, page_h = 0;
-        form.OnCalculate = nullptr;
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("L'impression a été lancée."));
         QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
-        QFile file(pdf);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().startsWith("%PDF"));
-        // A4 portrait: the width of the printable area decides.
-        QPrinter reference(QPrinter::HighResolution);
-        reference.setOutputFormat(QPrinter::PdfFormat);
-        reference.setPageSize(QPageSize(QPageSize::A4));
-        page_w = reference.width();
-        page_h = reference.height();
-        const korvane::PrintSize fit = korvane::PrintToFitSize(399, 337, page_w, page_h);
-        QCOMPARE(fit.width, page_w);
-        QCOMPARE(form.LastPrintedRect(), QRect(0, 0, int(fit.width), int(fit.height)));
+        QCOMPARE(backend->submitted.size(), 1);
+        QCOMPARE(backend->titles, QStringList{QStringLiteral("Calculatrice d'essai")});
+        const QByteArray pdf = backend->submitted[0];
+        QVERIFY(pdf.startsWith("%PDF"));
+        // The page is the queue's medium in its orientation (points: 612 x 792 for Letter).
+        const QRegularExpression box(landscape ? QStringLiteral("/MediaBox \\[0 0 792(\\.0*)? 612(\\.0*)?\\]")
+                                               : QStringLiteral("/MediaBox \\[0 0 612(\\.0*)? 792(\\.0*)?\\]"));
+        QVERIFY(box.match(QString::fromLatin1(pdf)).hasMatch());
+
+        // The image starts at the top-left corner of the printable area and fills its width or
+        // its height.
+        // Margins are kept in whole points, rounded up so as to stay inside the printable area.
+        const auto px = [](double mm) { return std::ceil(mm * 72 / 25.4 - 1e-9) * 1200 / 72; };
+        const double left = landscape ? queue.topMm : queue.leftMm;
+        const double top = landscape ? queue.rightMm : queue.topMm;
+        const double right = landscape ? queue.bottomMm : queue.rightMm;
+        const double bottom = landscape ? queue.leftMm : queue.bottomMm;
+        const double page_w = (landscape ? 792 : 612) * 1200 / 72;
+        const double page_h = (landscape ? 612 : 792) * 1200 / 72;
+        const QRect printed = form.LastPrintedRect();
+        QVERIFY2(qAbs(printed.left() - px(left)) <= 1 && qAbs(printed.top() - px(top)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(printed.left()).arg(printed.top())));
+        const double area_w = page_w - px(left) - px(right);
+        const double area_h = page_h - px(top) - px(bottom);
+        QVERIFY(printed.width() <= area_w + 1 && printed.height() <= area_h + 1);
+        QVERIFY(qAbs(printed.width() - area_w) <= 1 || qAbs(printed.height() - area_h) <= 1);
+        QVERIFY(qAbs(double(printed.width()) / printed.height() - 399.0 / 337.0) < 0.01);
     }
 
-    void aPrinterErrorIsReportedWithoutTheConfirmation()
+    void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
     {
-        TForm1::SetPrinterFactory([]() -> std::unique_ptr<QPrinter> {
-            throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
-        });
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no default queue") << 0 << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
+        QTest::newRow("not accepting jobs") << 1 << "L'imprimante « bureau » n'accepte pas de travaux d'impression.";
+        QTest::newRow("stopped") << 2 << "L'imprimante « bureau » est arrêtée.";
+        QTest::newRow("job refused") << 3 << "L'imprimante « bureau » a refusé l'impression : client-error-not-possible.";
+    }
+    void aQueueThatDoesNotTakeThePageIsReportedAsAnError()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, shown);
+        TPrintQueue queue;
+        queue.name = "bureau";
+        queue.acceptingJobs = fault != 1;
+        queue.stopped = fault == 2;
+        auto* backend = new StandInQueue(queue);
+        backend->noQueue = fault == 0;
+        backend->refuse = fault == 3;
+        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.Texts(), QStringList{shown});
         QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("Aucune imprimante par défaut n'est actuellement sélectionnée."));
+    }
 
-        // A printer that cannot be written to.
-        messages.boxes.clear();
-        TForm1::SetPrinterFactory([] {
-            auto printer = std::make_unique<QPrinter>();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(QStringLiteral("/nonexistent-folder/page.pdf"));
-            return printer;
-        });
-        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+    void theSystemPrintServiceReportsWhatItCannotDo()
+    {
+        // No print server to reach: no default queue, and a job that no server takes.
+        qputenv("CUPS_SERVER", QFile::encodeName(QDir::temp().filePath(QStringLiteral("korvane-no-cups.sock"))));
+        const auto cleanup = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
+        const std::unique_ptr<TPrintBackend> cups = MakeSystemPrintBackend();
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->DefaultQueue());
+        TPrintQueue queue;
+        queue.name = "bureau";
+        QTemporaryFile pdf;
+        QVERIFY(pdf.open());
+        pdf.write("%PDF-1.4\n");
+        pdf.close();
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->Submit(queue, pdf.fileName().toStdString(), "essai"));
     }
 
     void picturesOpenTheTwoAddresses()
@@ -275,6 +385,135 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.Field);
         QTest::mouseClick(form.Image1, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), form.Field);
+    }
+
+    void opensWithTheFocusOnItsFirstControl()
+    {
+        RowsForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Field);
+        // Typing at once replaces the field's text.
+        QTest::keyClick(form.Field, Qt::Key_5);
+        QCOMPARE(form.Field->text(), QStringLiteral("5"));
+    }
+
+    void aDecimalFieldShowsSixCharactersWhole()
+    {
+        TestForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const QString& text : {QStringLiteral("999,99"), QStringLiteral("123,45"), QStringLiteral("555,55")}) {
+            // Every pixel of the text as drawn on its own must be on the field, with the caret
+            // at either end, in the field and after leaving it.
+            QImage reference(form.Field->size() + QSize(8, 0), QImage::Format_RGB32);
+            reference.fill(Qt::white);
+            {
+                QPainter painter(&reference);
+                painter.setFont(form.Field->font());
+                painter.setPen(Qt::black);
+                painter.drawText(QRect(QPoint(0, 0), reference.size()), Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            const QList<QPoint> glyphs = InkPixels(reference);
+            form.Field->setText(text);
+            for (const bool atEnd : {true, false}) {
+                form.Field->setCursorPosition(atEnd ? int(text.size()) : 0);
+                const QList<QPoint> shown = InkPixels(form.Field->grab().toImage());
+                bool whole = false;
+                for (int shift = 0; shift <= 2 && !whole; ++shift)
+                    for (int dy = -1; dy <= 1 && !whole; ++dy)
+                        whole = std::all_of(glyphs.begin(), glyphs.end(),
+                                            [&](QPoint p) { return shown.contains(p - QPoint(shift, -dy)); });
+                QVERIFY2(whole, qPrintable(text + (atEnd ? " (caret at the end)" : " (caret at the start)")));
+            }
+        }
+    }
+
+    void boldTextKeepsItsLettersApart()
+    {
+        TestForm form;
+        const QFont normal = form.font();
+        const QFont bold = form.LblTitre->font();
+        QVERIFY(bold.bold() && form.LblResult->font().bold() && form.Button1->font().bold());
+        // Drawn twice one pixel apart, each letter takes one pixel more.
+        const QString word = QStringLiteral("Détermination");
+        QCOMPARE(QFontMetrics(bold).horizontalAdvance(word),
+                 QFontMetrics(normal).horizontalAdvance(word) + int(word.size()));
+        QCOMPARE(form.Button1->font().letterSpacing(), bold.letterSpacing());
+    }
+
+    void qtsOwnTextsAreFrenchAndOfferNoRefusedShortcut()
+    {
+        TestForm form;
+        auto* field = static_cast<TEdit*>(form.Field);
+        const std::unique_ptr<QMenu> menu(field->CreateFieldMenu());
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->text().remove(QLatin1Char('&'));
+        }
+        for (const char* expected : {"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner"})
+            QVERIFY2(entries.contains(QString::fromUtf8(expected)), qPrintable(entries.join('|')));
+        for (const QString& entry : entries)
+            QVERIFY2(!entry.contains(QLatin1Char('\t')) && !entry.contains(QStringLiteral("Ctrl")), qPrintable(entry));
+
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Titre"), QStringLiteral("Texte"), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Titre"), QStringLiteral("Texte"),
+                             QMessageBox::Cancel);
+        QCOMPARE(question.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+    }
+
+    void aMessageBoxIsWideEnoughForItsCaption()
+    {
+        const QString caption = QStringLiteral("Calculatrice Béton - Mortier");
+        const auto box = MakeMessageBox({QMessageBox::NoIcon, caption, QStringLiteral("OK.")}, nullptr);
+        QFont title_font;
+        title_font.setPointSize(10);
+        title_font.setBold(true);
+        QVERIFY(box->sizeHint().width() >= QFontMetrics(title_font).horizontalAdvance(caption) + 100);
+    }
+
+    void composedTextGoesThroughTheKeyFilter()
+    {
+        TestForm form;
+        auto* field = static_cast<TEdit*>(form.Field);
+        field->OnKeyPress = [](char32_t key) -> char32_t { return key >= '0' && key <= '9' ? key : 0; };
+        field->clear();
+        QInputMethodEvent preedit(QStringLiteral("é"), {});
+        QApplication::sendEvent(field, &preedit);
+        QCOMPARE(field->text(), QString());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("1é2"));
+        QApplication::sendEvent(field, &commit);
+        QCOMPARE(field->text(), QStringLiteral("12"));
+    }
+
+    void screenReadersNameEveryControl()
+    {
+        RowsForm form;
+        form.show();
+        const auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+        const auto description = [](QObject* o) {
+            return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description);
+        };
+        QCOMPARE(name(form.Field), QStringLiteral("Combien de m3 souhaitez-vous faire ?"));
+        QCOMPARE(description(form.Field), QStringLiteral("m3"));
+        for (QRadioButton* r : {form.First, form.Second})
+            QCOMPARE(description(r), QStringLiteral("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+        QCOMPARE(name(&form), QStringLiteral("Calculatrice d'essai"));
+
+        // The two pictures are links that a screen reader can press.
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(form.Image2);
+        QCOMPARE(picture->role(), QAccessible::Link);
+        QCOMPARE(name(form.Image1), QStringLiteral("Site Korvane"));
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Site Dastrel"));
+        QVERIFY(picture->actionInterface());
+        QVERIFY(picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, QList<QUrl>{QUrl(PublisherAddress())});
     }
 
     void quitClosesTheWindow()
