@@ -22,6 +22,7 @@
 #include "errors.h"
 #include "fpenv.h"
 #include "widgets.h"
+#include "window_title.h"
 
 namespace calcframe {
 
@@ -117,6 +118,7 @@ void TApplication::Initialize()
     if (qt_french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_french);
     QAccessible::installFactory(AccessibleFactory);
+    KeepExactWindowTitles();
 
     QApplication::setStyle(new BoldBitmapTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -146,8 +148,9 @@ void TApplication::Initialize()
 
 void TApplication::SetTitle(const QString& title)
 {
+    // Only the title itself: Qt appends a display name to every window title that does not end
+    // with it ("Menu — menu").
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(title);
 }
 
 void TApplication::ShowException(const std::exception& error)

@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libcups2-dev
+  libcups2-dev libxcb1-dev
+  xvfb xauth
   qt6-webengine-dev qt6-webchannel-dev
   libgtest-dev googletest
   librsvg2-bin

@@ -1,0 +1,64 @@
+// The titles the X11 window system sees, run on a real X server (Xvfb).
+#include <QMessageBox>
+#include <QTest>
+
+#include "Unit1_Inter_1b.h"
+#include "application.h"
+#include "window_title.h"
+
+using namespace calcframe;
+
+namespace {
+
+class TitledForm : public TForm1 {
+public:
+    TitledForm()
+        : TForm1({QStringLiteral("Calculatrice d'essai"), QStringLiteral("Essai"), QStringLiteral("Calculer"),
+                  QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."), 399, 300, 32, 162, 158, 83, 251})
+    {
+        FinishCreate({});
+    }
+    void Button1Click() override {}
+};
+
+}  // namespace
+
+class WindowTitleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run on an X server");
+        Application().Initialize();
+    }
+
+    void theTitleIsExactlyTheCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the calculator's own") << QStringLiteral("Calculatrice d'essai");
+        // Another caption than the application's title gains no " — program name".
+        QTest::newRow("another caption") << QStringLiteral("Menu");
+        QTest::newRow("empty") << QString();
+    }
+    void theTitleIsExactlyTheCaption()
+    {
+        QFETCH(QString, caption);
+        TitledForm form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Calculatrice d'essai"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(SystemWindowTitle(&form), QStringLiteral("Calculatrice d'essai"));
+        form.setWindowTitle(caption);
+        QCOMPARE(SystemWindowTitle(&form), caption);
+        // A window first shown with the caption.
+        QWidget plain;
+        plain.setWindowTitle(caption);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QCOMPARE(SystemWindowTitle(&plain), caption);
+    }
+};
+
+QTEST_MAIN(WindowTitleTest)
+#include "window_title_test.moc"
