@@ -1,0 +1,57 @@
+#include "tiles_calc.h"
+
+#include <cstdint>
+
+#include "convertisseurs_utils.h"
+#include "fpenv.h"
+
+namespace floor_tiles {
+
+namespace {
+
+// Sentences of their own for 0 and 1; any other count (a pasted negative surface included) is
+// written out rather than passed off as "one".
+std::string TilesSentence(std::int32_t tiles)
+{
+    if (tiles == 1)
+        return "Vous avez besoin d'une dalle.";
+    if (tiles == 0)
+        return "Vous n'avez besoin d'aucune dalle.";
+    return korvane::Format("Vous avez besoin de %d dalles.", {tiles});
+}
+
+std::string PacksSentence(std::int32_t packs)
+{
+    if (packs == 1)
+        return "Il vous faudra donc un paquet de dalles.";
+    if (packs == 0)
+        return "Il ne vous faudra donc aucun paquet de dalles.";
+    return korvane::Format("Il vous faudra donc %d paquets de dalles.", {packs});
+}
+
+}  // namespace
+
+std::string TilesResultText(const TTileFields& fields)
+{
+    using namespace korvane;
+
+    // The direction a previous click left upward would narrow some texts to the double above
+    // their value and, for quotients within a few units of a whole number, change the counts
+    // from one click to the next: the texts are always read to nearest.
+    SetRoundMode(TRoundingMode::rmNearest);
+    const double surface = TextToFloat(fields.surface);
+    const double width = TextToFloat(fields.tile_width);
+    const double length = TextToFloat(fields.tile_length);
+    // A pasted count beyond 32 bits is refused rather than wrapped to some small number.
+    const std::int32_t per_pack = CheckedInt32(Trunc(TextToFloat(fields.tiles_per_pack)));
+
+    // Any fraction of a tile or of a pack, however small, needs a whole one more; the direction
+    // stays upward after the click.
+    SetRoundMode(TRoundingMode::rmUp);
+    const std::int32_t tiles = CheckedInt32(Round(FDiv(surface, FMul(width, length))));
+    const std::int32_t packs = CheckedInt32(Round(FDiv(tiles, per_pack)));
+
+    return TilesSentence(tiles) + "\r" + PacksSentence(packs);
+}
+
+}  // namespace floor_tiles

@@ -1,0 +1,15 @@
+// The paint calculator program: built twice, as the wall and as the ceiling calculator, the
+// variant named when building (PAINT_VARIANT).
+#include <QApplication>
+
+#include "Unit1.h"
+#include "application.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    calcframe::Application().Initialize();
+    paint::TForm1 form(paint::TVariant::PAINT_VARIANT);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,32 @@
+// The roof slope converter window.
+#pragma once
+
+#include "Unit1_Inter_1b.h"
+
+namespace roof_slope {
+
+class TForm1 : public calcframe::TForm1 {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QRadioButton* DegBtn;
+    calcframe::TLabel* Label4;
+    calcframe::TEdit* _EditDeg;
+    calcframe::TLabel* Label6;
+    QRadioButton* PourcBtn;
+    calcframe::TLabel* Label1;
+    calcframe::TEdit* _EditPourc;
+    calcframe::TLabel* Label8;
+
+    void Button1Click() override;
+    // The mode switch, run when either radio button becomes selected.
+    void DegBtnClick();
+
+    char32_t _EditDegKeyPress(calcframe::TEdit* sender, char32_t key);
+    char32_t _EditPourcKeyPress(calcframe::TEdit* sender, char32_t key);
+    void _EditDegChange(calcframe::TEdit* sender);
+    void _EditDegExit(calcframe::TEdit* sender);
+};
+
+}  // namespace roof_slope

@@ -1,0 +1,14 @@
+// The roof slope converter program.
+#include <QApplication>
+
+#include "Unit1.h"
+#include "application.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    calcframe::Application().Initialize();
+    roof_slope::TForm1 form;
+    form.show();
+    return app.exec();
+}

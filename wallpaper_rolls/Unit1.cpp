@@ -1,0 +1,112 @@
+#include "Unit1.h"
+
+#include "wallpaper_calc.h"
+
+namespace wallpaper_rolls {
+
+namespace {
+
+const calcframe::TFrameSettings kFrame{
+    QStringLiteral("Calculatrice papier peint"),
+    QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"),
+    QStringLiteral("Calculer"),
+    QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
+    404, 313, 40, 178, 182, 52, 245};
+
+void SetBackground(calcframe::TEdit* field, const QColor& colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    field->setPalette(p);
+}
+
+}  // namespace
+
+TForm1::TForm1() : calcframe::TForm1(kFrame)
+{
+    // Boxes and bevels first, so that the labels and fields lie on top of them.
+    Shape1 = AddBox(QStringLiteral("Shape1"), QRect(22, 6, 251, 22));
+    Shape2 = AddBox(QStringLiteral("Shape2"), QRect(22, 37, 251, 22));
+    Shape3 = AddBox(QStringLiteral("Shape3"), QRect(22, 79, 251, 22));
+    Shape4 = AddBox(QStringLiteral("Shape4"), QRect(22, 127, 251, 38));
+    Bevel1 = AddBevel(QStringLiteral("Bevel1"), QRect(18, 2, 259, 61));
+    Bevel2 = AddBevel(QStringLiteral("Bevel2"), QRect(18, 75, 259, 94));
+
+    // The walls.
+    Label1 = AddLabel(QStringLiteral("Label1"), QStringLiteral("Longueur des murs à couvrir :"), QPoint(30, 10));
+    EditLongMur = AddLengthField(QStringLiteral("EditLongMur"), QStringLiteral("Shape5"), QPoint(216, 10),
+                                 QStringLiteral("10"));
+    Label6 = AddLabel(QStringLiteral("Label6"), QStringLiteral("m"), QPoint(255, 10));
+
+    Label3 = AddLabel(QStringLiteral("Label3"), QStringLiteral("Hauteur des murs à couvrir :"), QPoint(30, 41));
+    EditHautMur = AddLengthField(QStringLiteral("EditHautMur"), QStringLiteral("Shape6"), QPoint(216, 41),
+                                 QStringLiteral("2,5"));
+    Label8 = AddLabel(QStringLiteral("Label8"), QStringLiteral("m"), QPoint(255, 41));
+
+    // What every strip gets on top of the wall height.
+    Label4 = AddLabel(QStringLiteral("Label4"), QStringLiteral("Largeur des raccords (facultatif) :"), QPoint(30, 83));
+    _EditRaccords = AddLengthField(QStringLiteral("_EditRaccords"), QStringLiteral("Shape7"), QPoint(216, 83),
+                                   QStringLiteral("0"));
+    Label9 = AddLabel(QStringLiteral("Label9"), QStringLiteral("m"), QPoint(255, 83));
+    Label16 = AddLabel(QStringLiteral("Label16"), QStringLiteral("Largeur des arasements : 0.06 m"), QPoint(30, 106));
+
+    // The rolls: length, then width, on one shaded row.
+    Label2 = AddLabel(QStringLiteral("Label2"), QStringLiteral("Dimensions des rouleaux"), QPoint(30, 131));
+    Label15 = AddLabel(QStringLiteral("Label15"), QStringLiteral("  (Longueur x Hauteur) :"), QPoint(30, 147));
+    EditLongR = AddLengthField(QStringLiteral("EditLongR"), QStringLiteral("Shape8"), QPoint(151, 147),
+                               QStringLiteral("10"));
+    Label11 = AddLabel(QStringLiteral("Label11"), QStringLiteral("m  x"), QPoint(190, 147));
+    // The roll width starts with its decimal-mark flag set: deleting its comma leaves the whole
+    // part, 0, instead of joining the decimals onto it.
+    EditLargR = AddLengthField(QStringLiteral("EditLargR"), QStringLiteral("Shape9"), QPoint(216, 147),
+                               QStringLiteral("0,53"), true);
+    Label7 = AddLabel(QStringLiteral("Label7"), QStringLiteral("m"), QPoint(255, 147));
+
+    for (calcframe::TEdit* field : {EditLongMur, EditHautMur, _EditRaccords, EditLongR, EditLargR})
+        BindField(field, &TForm1::EditLongMurKeyPress, &TForm1::EditLongMurChange, &TForm1::EditLongMurExit);
+    FinishCreate({EditLongMur, EditHautMur, _EditRaccords, EditLongR, EditLargR});
+}
+
+calcframe::TEdit* TForm1::AddLengthField(const QString& name, const QString& underlineName, const QPoint& at,
+                                         const QString& text, bool ctl3d)
+{
+    calcframe::TEdit* field = AddField(name, underlineName, at, false, text, ctl3d);
+    // This window's underlines reach a little past the field.
+    if (auto* underline = Panel1->findChild<calcframe::TShape*>(underlineName, Qt::FindDirectChildrenOnly))
+        underline->resize(37, 1);
+    return field;
+}
+
+void TForm1::FormCreateShading()
+{
+    Shape4->SetBrushColor(calcframe::kShadedColour);
+    SetBackground(EditLongR, Shape4->BrushColor());
+    SetBackground(EditLargR, Shape4->BrushColor());
+}
+
+char32_t TForm1::EditLongMurKeyPress(calcframe::TEdit* sender, char32_t key)
+{
+    return DecimalFieldKeyPress(sender, key);
+}
+
+void TForm1::EditLongMurChange(calcframe::TEdit* sender)
+{
+    DecimalFieldChange(sender);
+}
+
+void TForm1::EditLongMurExit(calcframe::TEdit* sender)
+{
+    DecimalFieldExit(sender);
+}
+
+void TForm1::Button1Click()
+{
+    const TWallpaperTexts texts{EditLongMur->text().toStdString(), EditHautMur->text().toStdString(),
+                                _EditRaccords->text().toStdString(), EditLongR->text().toStdString(),
+                                EditLargR->text().toStdString()};
+    // An error leaves the result panel as it was: nothing is written before the text is whole.
+    SetResultText(WallpaperResultText(texts));
+    CalcResize();
+}
+
+}  // namespace wallpaper_rolls
