@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "application.h"
@@ -212,6 +213,15 @@ void TForm1::FormCreate()
 
 void TForm1::CalcResize()
 {
+    // The result panel holds its whole text: a text taller than the panel was drawn for (a long
+    // sentence that wraps) makes it taller and moves the buttons down with it, and a shorter one
+    // gives the drawn layout back.
+    const int needed = LblResult->y() + LblResult->height() + 5 - settings_.shapeResultTop;
+    const int grown = std::max(0, needed - settings_.shapeResultHeight);
+    ShapeResult->resize(ShapeResult->width(), settings_.shapeResultHeight + grown);
+    for (QPushButton* button : {Button1, BtnPrint, BtnQuit})
+        button->move(button->x(), settings_.buttonRowTop + grown);
+
     Panel1->move(Panel1->x(), 2 * LblTitre->y() + LblTitre->height());
     Panel1->resize(Panel1->width(), Button1->y() + Button1->height() + 6);
     setFixedSize(settings_.clientWidth, Panel1->y() + Panel1->height());

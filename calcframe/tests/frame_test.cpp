@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(form.height(), clientHeight);
     }
 
+    void theResultPanelHoldsItsWholeText()
+    {
+        TestForm form;
+        const QSize drawn = form.size();
+        // Seven lines do not fit the 83 pixels drawn for five: the panel and the buttons make room.
+        form.SetResultText(QStringLiteral("1\r2\r3\r4\r5\r6\r7"));
+        form.CalcResize();
+        QCOMPARE(form.LblResult->height(), 7 * 13);
+        QCOMPARE(form.ShapeResult->geometry(), QRect(0, 158, 297, 5 + 7 * 13 + 5));
+        QCOMPARE(form.Button1->y(), 251 + 18);
+        QCOMPARE(form.BtnQuit->y(), 251 + 18);
+        QCOMPARE(form.size(), drawn + QSize(0, 18));
+        // A text that fits gives the drawn layout back.
+        form.SetResultText(QStringLiteral("Une ligne"));
+        form.CalcResize();
+        QCOMPARE(form.ShapeResult->geometry(), QRect(0, 158, 297, 83));
+        QCOMPARE(form.Button1->y(), 251);
+        QCOMPARE(form.size(), drawn);
+    }
+
     void theFontHasTheWindowsMetrics()
     {
         TestForm form;

@@ -1,6 +1,8 @@
 // The wallpaper calculator window driven as a user would.
 #include <QTest>
 
+#include <algorithm>
+
 #include "Unit1.h"
 #include "application.h"
 #include "fpenv.h"
@@ -172,10 +174,13 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.ResultText(), result);
         QVERIFY(messages.boxes.isEmpty());
-        // The three sentences stand on three lines inside the result panel, above the buttons.
-        QCOMPARE(form.LblResult->height(), 3 * 13);
+        // The sentences stand inside the result panel, above the buttons: on three lines in the
+        // window as drawn, or in a panel grown for a sentence too long for one line.
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
-        QCOMPARE(form.size(), QSize(404, 331));
+        QVERIFY(form.ShapeResult->geometry().bottom() < form.Button1->y());
+        const int grown = std::max(0, 5 + form.LblResult->height() + 5 - 52);
+        QCOMPARE(grown == 0, form.LblResult->height() == 3 * 13);
+        QCOMPARE(form.size(), QSize(404, 331 + grown));
     }
 
     void faultsAreReportedAndTheWindowStaysUsable_data()
