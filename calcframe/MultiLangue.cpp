@@ -76,6 +76,18 @@ void SetGrowingList(const QStringList& current, const QString& text, int n,
     }
 }
 
+// Line n of a multi-line text box; a text that holds line breaks becomes several lines.
+template <class Box>
+void SetTextLine(Box* box, const QString& text, int n)
+{
+    std::vector<std::string> list = StdList(TextLines(box->toPlainText()));
+    korvane::SetListItem(list, text.toStdString(), n);
+    QStringList lines;
+    for (const std::string& line : list)
+        lines << QString::fromStdString(line);
+    box->setPlainText(Shown(lines.join(QChar('\n'))));
+}
+
 // Entry n of a list whose entries are controls of their own: only an existing one is renamed.
 void CheckExisting(int n, qsizetype count)
 {
@@ -87,22 +99,10 @@ void SetListEntry(QObject* component, char letter, const QString& text, int n)
 {
     switch (letter) {
     case 'M':
-        if (auto* box = qobject_cast<QPlainTextEdit*>(component)) {
-            QStringList lines = TextLines(box->toPlainText());
-            SetGrowingList(
-                lines, text, n, [&](qsizetype i, const QString& s) { lines[i] = s; },
-                [&](const QString& s) { lines << s; });
-            box->setPlainText(Shown(lines.join(QChar('\n'))));
-            return;
-        }
-        if (auto* box = qobject_cast<QTextEdit*>(component)) {
-            QStringList lines = TextLines(box->toPlainText());
-            SetGrowingList(
-                lines, text, n, [&](qsizetype i, const QString& s) { lines[i] = s; },
-                [&](const QString& s) { lines << s; });
-            box->setPlainText(Shown(lines.join(QChar('\n'))));
-            return;
-        }
+        if (auto* box = qobject_cast<QPlainTextEdit*>(component))
+            return SetTextLine(box, text, n);
+        if (auto* box = qobject_cast<QTextEdit*>(component))
+            return SetTextLine(box, text, n);
         break;
     case 'C':
         if (auto* combo = qobject_cast<QComboBox*>(component)) {
