@@ -80,6 +80,10 @@ TForm1::TForm1(const TFrameSettings& settings)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       settings_(settings)
 {
+    // The language must be known before the controls exist: they are translated as the window's
+    // last component is created.
+    LoadProgramLanguage();
+
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));  // replaced by FormCreate
     setAutoFillBackground(true);

@@ -1,0 +1,205 @@
+#include "multilangue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace korvane;
+
+namespace {
+
+// The filled slots, up to the last non-empty one.
+std::vector<std::string> Filled(const TLanguageFields& slots)
+{
+    std::size_t end = slots.size();
+    while (end > 0 && slots[end - 1].empty())
+        --end;
+    return {slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+// A folder of its own for the files of one test, removed afterwards.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "multilangue-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = (path_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+TEST(SplitFields, PiecesBetweenSeparators)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"Form1.BtnQuit.Caption;Quitter;Quit", {"Form1.BtnQuit.Caption", "Quitter", "Quit"}},
+        {"a;;b", {"a", "", "b"}},
+        {";a", {"", "a"}},
+        {"a;b;", {"a", "b"}},  // the third piece is empty
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Filled(SplitFields(c.text, ';')), c.pieces) << c.text;
+}
+
+TEST(SplitFields, KeepsFiftyOnePiecesAndDropsTheRest)
+{
+    std::string text = "k";
+    for (int i = 1; i <= 52; ++i)
+        text += ";" + std::to_string(i);
+    const TLanguageFields slots = SplitFields(text, ';');
+    EXPECT_EQ(slots[0], "k");
+    EXPECT_EQ(slots[50], "50");
+    EXPECT_EQ(SplitFields("Form1.Edit.Caption.Extra", '.')[2], "Caption");
+}
+
+TEST(ExpandLineBreaks, ReplacesEveryBackslashNPairFromTheLeft)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"sans saut", "sans saut"},
+        {"a\\nb\\nc", "a\r\nb\r\nc"},
+        {"\\\\n", "\\\r\n"},  // the backslash before the pair stays
+        {"\\n\\n", "\r\n\r\n"},
+        {"fin\\", "fin\\"},
+        {"\\N", "\\N"},
+    };
+    for (const auto& [text, expanded] : cases)
+        EXPECT_EQ(ExpandLineBreaks(text), expanded) << text;
+}
+
+TEST(SetListItem, GrowsTheListUpToTheEntry)
+{
+    std::vector<std::string> lines{"un", "deux"};
+    SetListItem(lines, "six", 5);
+    EXPECT_EQ(lines, (std::vector<std::string>{"un", "deux", "", "", "", "six"}));
+    SetListItem(lines, "premier", 0);
+    EXPECT_EQ(lines.front(), "premier");
+    EXPECT_EQ(lines.size(), 6u);
+
+    std::vector<std::string> empty;
+    SetListItem(empty, "x", 0);
+    EXPECT_EQ(empty, std::vector<std::string>{"x"});
+}
+
+TEST(SetListItem, RefusesANegativeOrRunawayEntry)
+{
+    std::vector<std::string> lines{"un"};
+    EXPECT_THROW(SetListItem(lines, "x", -1), Exception);
+    EXPECT_THROW(SetListItem(lines, "x", kMaxListEntry + 1), Exception);
+    EXPECT_EQ(lines, std::vector<std::string>{"un"});
+    SetListItem(lines, "x", kMaxListEntry);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kMaxListEntry) + 1);
+}
+
+TEST(ListEntryNumber, WholeNumberFromTheThirdCharacter)
+{
+    const std::pair<std::string, std::int32_t> cases[] = {
+        {"M 5", 5}, {"M 12", 12}, {"M x", 0}, {"M ", 0}, {"M 3x", 0}, {"M -2", -2}, {"M 99999999999", 0},
+    };
+    for (const auto& [part, n] : cases)
+        EXPECT_EQ(ListEntryNumber(part), n) << part;
+}
+
+TEST(WindowKeyName, CutBeforeTheFirstUnderscore)
+{
+    EXPECT_EQ(WindowKeyName("Form1"), "Form1");
+    EXPECT_EQ(WindowKeyName("Form1_b_c"), "Form1");
+    EXPECT_EQ(WindowKeyName("_x"), "");
+}
+
+TEST(LanguageFile, IndexLineAndTranslationLines)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int32_t index;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"plain", "Langue=2\nForm1.Caption;a;b\n", 2, {"Form1.Caption;a;b"}},
+        {"blanks, case, CRLF", " lAnGuE = 50 \r\nA.B;x\r\n\r\n   \r\nC.D;y", 50, {"A.B;x", "C.D;y"}},
+        {"after empty lines", "\n\nLangue=1\nA.B;x", 1, {"A.B;x"}},
+        {"no index line", "A.B;x\nLangue=3", 0, {"A.B;x", "Langue=3"}},
+        {"zero", "Langue=0\nA.B;x", 0, {"A.B;x"}},
+        {"byte order mark", "\xEF\xBB\xBFLangue=1\nA.B;é", 1, {"A.B;é"}},
+        {"Windows-1252", "Langue=1\nA.B;Quitter;Arr\xEAt \x80", 1, {"A.B;Quitter;Arrêt €"}},
+        {"trailing blanks kept", "A.B;x ", 0, {"A.B;x "}},
+        {"empty", "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const TLanguageFile file = ParseLanguageFile(c.bytes, "x.lng");
+        EXPECT_EQ(file.index, c.index) << c.what;
+        EXPECT_EQ(file.lines, c.lines) << c.what;
+    }
+}
+
+TEST(LanguageFile, WrongIndexNamesTheFile)
+{
+    for (const char* first : {"Langue=51", "Langue=-1", "Langue=deux", "Langue=", "Langue=2.5", "Langue=+2",
+                              "Langue=99999999999"}) {
+        try {
+            ParseLanguageFile(std::string(first) + "\nA.B;x", "/opt/k/concrete_mix.lng");
+            ADD_FAILURE() << first;
+        } catch (const ELanguageFile& e) {
+            EXPECT_NE(e.Message().find("\"/opt/k/concrete_mix.lng\""), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find(first), std::string::npos) << e.Message();
+        }
+    }
+}
+
+TEST(LanguageFile, PathBesideTheProgram)
+{
+    EXPECT_EQ(LanguageFilePath("/opt/korvane/floor_tiles"), "/opt/korvane/floor_tiles.lng");
+    EXPECT_EQ(LanguageFilePath("/opt/k.v2/menu"), "/opt/k.v2/menu.lng");
+    EXPECT_EQ(LanguageFilePath("C:/Korvane/floor_tiles.exe"), "C:/Korvane/floor_tiles.lng");
+}
+
+TEST(LanguageFile, LoadingSetsTheProgramWideState)
+{
+    TempDir dir;
+    TranslationLines() = {"avant"};
+    LanguageIndex() = 0;
+
+    // No file: nothing changes.
+    EXPECT_FALSE(LoadLanguageFile(dir.Path("absent.lng")));
+    EXPECT_EQ(TranslationLines(), std::vector<std::string>{"avant"});
+
+    // A file that cannot be used changes nothing either.
+    EXPECT_THROW(LoadLanguageFile(dir.File("bad.lng", "Langue=60\nA.B;x")), ELanguageFile);
+    std::filesystem::create_directory(dir.Path("folder.lng"));
+    EXPECT_THROW(LoadLanguageFile(dir.Path("folder.lng")), ELanguageFile);
+    ASSERT_EQ(mkfifo(dir.Path("pipe.lng").c_str(), 0600), 0);
+    EXPECT_THROW(LoadLanguageFile(dir.Path("pipe.lng")), ELanguageFile);  // without waiting for a writer
+    if (geteuid() != 0) {  // root reads any file
+        const std::string locked = dir.File("locked.lng", "Langue=1\nA.B;x");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_THROW(LoadLanguageFile(locked), ELanguageFile);
+    }
+    EXPECT_EQ(TranslationLines(), std::vector<std::string>{"avant"});
+    EXPECT_EQ(LanguageIndex(), 0);
+
+    EXPECT_TRUE(LoadLanguageFile(dir.File("good.lng", "Langue=2\nForm1.Caption;a;b\n")));
+    EXPECT_EQ(TranslationLines(), std::vector<std::string>{"Form1.Caption;a;b"});
+    EXPECT_EQ(LanguageIndex(), 2);
+
+    TranslationLines().clear();
+    LanguageIndex() = 0;
+}
