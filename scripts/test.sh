@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite twice and runs every test headless on both builds:
 # an optimised build (-O2), and an unoptimised one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (float-cast-overflow included). Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer (float-cast-overflow included). The optimised build's tests include
+# building the Debian package and checking it unpacked. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
