@@ -1,6 +1,8 @@
 # Installs the build in BUILD_DIR into a scratch prefix and checks that the launcher finds all
-# it needs beside itself, and that the link in the search path leads to it.
-set(prefix "${BUILD_DIR}/install-check")
+# it needs beside itself, that the link in the search path leads to it, and that every menu
+# entry starts its program by its full path. The prefix holds a blank, which the entries' command
+# lines must quote.
+set(prefix "${BUILD_DIR}/install check")
 file(REMOVE_RECURSE "${prefix}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -24,4 +26,25 @@ file(REAL_PATH "${suite}/menu" expected)
 if(NOT launcher STREQUAL expected)
   message(FATAL_ERROR "${prefix}/${BIN_DIR}/korvane leads to ${launcher}, not ${expected}")
 endif()
+
+find_program(VALIDATE desktop-file-validate REQUIRED)
+foreach(program IN LISTS ENTRIES)
+  set(entry "${prefix}/share/applications/${DESKTOP_ID_PREFIX}.${program}.desktop")
+  if(NOT EXISTS "${entry}")
+    message(FATAL_ERROR "no menu entry for ${program}: ${entry}")
+  endif()
+  if(program STREQUAL "menu")
+    set(command "${prefix}/${BIN_DIR}/korvane")
+  else()
+    set(command "${suite}/${program}")
+  endif()
+  file(STRINGS "${entry}" exec REGEX "^Exec=")
+  if(NOT exec STREQUAL "Exec=\"${command}\"")
+    message(FATAL_ERROR "${entry}: ${exec}, not Exec=\"${command}\"")
+  endif()
+  execute_process(COMMAND "${VALIDATE}" "${entry}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${entry} is not a valid desktop entry")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${prefix}")

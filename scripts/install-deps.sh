@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the suite needs.
+# Installs every Debian package that building, running, packaging and testing the suite needs
+# (dpkg-dev and file compute the package's dependencies; desktop-file-utils and appstream
+# validate its menu entries and metadata).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says.
 set -euo pipefail
@@ -14,6 +16,7 @@ packages=(
   librsvg2-bin
   fonts-wine
   xdg-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

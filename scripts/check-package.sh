@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree and checks it as it would be installed: unpacked into
+# a scratch root, it holds every program and launcher file and nothing else, its menu entries,
+# icons and AppStream metadata are valid, and a calculator starts headless from it.
+# Usage: check-package.sh BUILD_DIR PROBE_PLUGIN_DIR "PROGRAMS" "ENTRIES" DESKTOP_ID_PREFIX
+set -euo pipefail
+
+build=$1 probe=$2 prefix=$5
+read -r -a programs <<<"$3"
+read -r -a entries <<<"$4"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb="$build/package/korvane_${version}_amd64.deb"
+rm -f "$deb"
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
+[ -f "$deb" ] || { echo "FAIL: no $deb" >&2; ls "$build/package" >&2; exit 1; }
+
+# The dependencies: those found from the binaries, and those loaded at run time.
+depends=$(dpkg-deb --field "$deb" Depends)
+for package in libqt6widgets6 libqt6printsupport6 libqt6webenginewidgets6 \
+               libqt6webenginecore6-bin qt6-qpa-plugins fonts-wine xdg-utils; do
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb --field "$deb" Architecture)" = amd64 ] || fail "architecture is not amd64"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+# The programs and the launcher's files, side by side, and nothing else (no test program).
+suite="$root/usr/libexec/korvane"
+expected=$(printf '%s\n' "${programs[@]}" Flash.ocx player.html ruffle menu.swf menu.ini | sort)
+actual=$(ls -1 "$suite" | sort)
+[ "$expected" = "$actual" ] || fail "$suite holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
+for program in "${programs[@]}"; do
+  [ -x "$suite/$program" ] || fail "$program is not an executable file"
+done
+[ -f "$suite/ruffle/ruffle.js" ] || fail "the Flash engine is missing"
+[ "$(readlink -f "$root/usr/bin/korvane")" = "$(readlink -f "$suite/menu")" ] \
+  || fail "/usr/bin/korvane does not lead to the launcher"
+
+# One valid menu entry per program that has one, starting it, with the program icon.
+for entry in "${entries[@]}"; do
+  file="$root/usr/share/applications/$prefix.$entry.desktop"
+  if [ ! -f "$file" ]; then fail "no menu entry for $entry"; continue; fi
+  desktop-file-validate "$file" || fail "$file is not valid"
+  exec_path=$(sed -n 's/^Exec=//p' "$file")
+  [ -x "$root$exec_path" ] || fail "$file starts $exec_path, which the package lacks"
+  [ "$(sed -n 's/^Icon=//p' "$file")" = korvane ] || fail "$file names another icon"
+done
+[ "$(ls "$root/usr/share/applications" | wc -l)" -eq "${#entries[@]}" ] || fail "unexpected menu entries"
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/korvane.png"
+  file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size-pixel PNG"
+done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/korvane.svg" ] || fail "no scalable icon"
+# Errors and warnings fail; hints do not (the .example domain is unknown to the validator).
+metainfo="$root/usr/share/metainfo/$prefix.menu.metainfo.xml"
+if ! report=$(appstreamcli validate --no-net "$metainfo") || grep -q '^[EW]:' <<<"$report"; then
+  fail "the AppStream metadata is not valid: $report"
+fi
+
+# A calculator starts from the packaged layout; the probe ends it once its window shows.
+output=$(QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$probe" QT_QPA_GENERIC_PLUGINS=windowprobe \
+         "$suite/concrete_mix" 2>&1) || fail "concrete_mix failed: $output"
+grep -qx 'caption=Calculatrice Béton - Mortier' <<<"$output" || fail "concrete_mix showed no window: $output"
+grep -qx 'icon=loaded' <<<"$output" || fail "concrete_mix has no icon: $output"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "package $deb checked"
