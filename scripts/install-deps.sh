@@ -2,7 +2,16 @@
 # Installs every Debian package that building, running and testing the suite needs.
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says.
+# With --fuzz, also clang and its libFuzzer runtime, for a build tree configured with KORVANE_FUZZ.
 set -euo pipefail
+
+fuzz=0
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) fuzz=1 ;;
+    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -13,6 +22,9 @@ packages=(
   fonts-wine
   xdg-utils
 )
+if [ "$fuzz" -eq 1 ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
