@@ -155,7 +155,9 @@ void TApplication::SetTitle(const QString& title)
 
 void TApplication::ShowException(const std::exception& error)
 {
-    const QString text = QString::fromStdString(korvane::ErrorReportText(error.what()));
+    // Our own errors carry their whole message; what() would cut a pasted text at a NUL byte.
+    const auto* own = dynamic_cast<const korvane::Exception*>(&error);
+    const QString text = QString::fromStdString(korvane::ErrorReportText(own ? own->Message() : error.what()));
     Present({QMessageBox::Critical, title_, text});
 }
 

@@ -4,7 +4,16 @@
 # validate its menu entries and metadata).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says.
+# With --fuzz, also clang and its libFuzzer runtime, for a build tree configured with KORVANE_FUZZ.
 set -euo pipefail
+
+fuzz=0
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) fuzz=1 ;;
+    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -18,6 +27,9 @@ packages=(
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
 )
+if [ "$fuzz" -eq 1 ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

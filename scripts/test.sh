@@ -2,11 +2,12 @@
 # Installs what is missing, builds the suite twice and runs every test headless on both builds:
 # an optimised build (-O2), and an unoptimised one with AddressSanitizer and
 # UndefinedBehaviorSanitizer (float-cast-overflow included). The optimised build's tests include
-# building the Debian package and checking it unpacked. Exits non-zero on any failure.
+# building the Debian package and checking it unpacked. Then builds the fuzz targets with clang and
+# gives each a short run of fixed inputs. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --fuzz
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -23,3 +24,8 @@ cmake --build build/sanitize -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Fuzz targets (clang, libFuzzer; short runs)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz --output-on-failure -j "$jobs"

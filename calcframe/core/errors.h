@@ -10,8 +10,12 @@ namespace korvane {
 // (UTF-8 text).
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message: what() stops at the first NUL byte, which a pasted text may hold.
+    std::string Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is no number.

@@ -23,6 +23,11 @@ std::u32string Utf8ToChars(const std::string& text)
             }
             c = (c << 6) | (next & 0x3F);
         }
+        // Overlong forms, UTF-16 surrogates and values beyond U+10FFFF are not characters: a
+        // text that holds one is no UTF-8, and "C0 AF" must not read as "/".
+        static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (c < kLeast[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+            ok = false;
         if (!ok) {
             out += U'\uFFFD';
             ++i;

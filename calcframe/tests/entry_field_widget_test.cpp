@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(form.EditVol->Tag(), 8);
         QCOMPARE(form.ResultText(), QStringLiteral("résultat"));
 
+        // A pasted NUL character does not cut the reported text short.
+        messages.boxes.clear();
+        const QString with_nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        form.EditVol->selectAll();
+        form.EditVol->insert(with_nul);
+        QCOMPARE(form.EditVol->text(), with_nul);
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes[0].text, "\"" + with_nul + QStringLiteral("\" n'est pas une valeur correcte."));
+
         // With a non-number in the degree field, a typed digit is reported and not inserted.
         messages.boxes.clear();
         form._EditDeg->selectAll();

@@ -23,3 +23,11 @@ TEST(ErrorReportText, AppendsAFullStopWhenTheLastCharacterComesAfterIt)
     for (const Case& c : cases)
         EXPECT_EQ(ErrorReportText(c.message), c.shown) << c.message;
 }
+
+TEST(Exception, KeepsAMessageWithANulByteWhole)
+{
+    std::string message = "\"1";
+    message += '\0';
+    message += "2\" n'est pas une valeur correcte";
+    EXPECT_EQ(EConvertError(message).Message(), message);
+}

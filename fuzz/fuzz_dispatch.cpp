@@ -1,0 +1,128 @@
+// Command splitting and the dispatch of a command, on any settings file and any command, with a
+// window that records what it is asked to do instead of starting anything.
+//
+// Input: byte 0 is the length of the command (0-63), byte 1 the separator of a plain split, then
+// the command and the file's bytes.
+//
+// The split keeps every part in order and counts the parts it drops. The dispatch does what the
+// command's value lists, in order: the first 1001 actions, "exit" closing, every other non-empty
+// action started inside the launcher's folder (no "\" left after it, its own folder as working
+// folder); nothing for the player's own commands; "Non trouvé : " and the command when nothing
+// was done.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dispatch.h"
+#include "fuzz_check.h"
+#include "memory_file.h"
+#include "paths.h"
+#include "profile.h"
+#include "tovkLib.h"
+
+using namespace menu;
+
+namespace {
+
+const std::string kFolder = "/opt/korvane/";
+
+class RecordingHost : public TCommandHost {
+public:
+    void Close() override { events.push_back("close"); }
+    void Start(const std::string& file, const std::string& folder) override
+    {
+        FUZZ_CHECK(file.compare(0, kFolder.size(), kFolder) == 0);
+        FUZZ_CHECK(file.find('\\') == std::string::npos);
+        FUZZ_CHECK(folder == ExtractFilePath(file));
+        events.push_back("start " + file);
+    }
+    void ShowMessage(const std::string& text) override { events.push_back("message " + text); }
+    void ActionsDropped(const std::string& command, std::size_t count) override
+    {
+        events.push_back("dropped " + command + " " + std::to_string(count));
+    }
+    std::vector<std::string> events;
+};
+
+// The parts of text between separators, all of them.
+std::vector<std::string> Parts(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+void CheckSplit(const std::string& text, char separator, TFieldSlots& slots)
+{
+    // What an earlier split left behind must go.
+    slots[0] = slots[7] = slots[kFieldSlots - 1] = "stale";
+    const std::vector<std::string> parts = Parts(text, separator);
+    const std::size_t dropped = SplitFields(separator, text, slots);
+    const std::size_t kept = std::min<std::size_t>(parts.size(), kFieldSlots);
+    FUZZ_CHECK(dropped == parts.size() - kept);
+    int last = -1;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        FUZZ_CHECK(i < kept ? slots[i] == parts[i] : slots[i].empty());
+        if (!slots[i].empty())
+            last = static_cast<int>(i);
+    }
+    FUZZ_CHECK(LastFilledIndex(slots) == last);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile file;
+    static TFieldSlots slots;  // 1001 strings: kept off the stack
+    if (size < 2)
+        return 0;
+    const char* p = reinterpret_cast<const char*>(data) + 2;
+    const char* const end = reinterpret_cast<const char*>(data) + size;
+    const std::size_t command_length = std::min<std::size_t>(data[0] & 63, static_cast<std::size_t>(end - p));
+    const std::string command(p, command_length);
+    const std::string bytes(p + command_length, end);
+    const std::string& path = file.Write(bytes.data(), bytes.size());
+
+    CheckSplit(bytes, static_cast<char>(data[1]), slots);
+
+    const std::string value = GetPrivateProfileString("Command", command, "", path);
+    CheckSplit(value, '|', slots);
+
+    // What the launcher must do, from the value's parts.
+    std::vector<std::string> expected;
+    if (!IsPlayerCommand(command)) {
+        const std::vector<std::string> parts = Parts(value, '|');
+        if (parts.size() > kFieldSlots)
+            expected.push_back("dropped " + command + " " + std::to_string(parts.size() - kFieldSlots));
+        bool done = false;
+        for (std::size_t i = 0; i < parts.size() && i < kFieldSlots; ++i) {
+            if (parts[i] == "exit") {
+                expected.push_back("close");
+                done = true;
+            } else if (!parts[i].empty()) {
+                std::string action = parts[i];
+                for (char& c : action) {
+                    if (c == '\\')
+                        c = '/';
+                }
+                expected.push_back("start " + kFolder + action);
+                done = true;
+            }
+        }
+        if (!done)
+            expected.push_back("message Non trouvé : " + command);
+    }
+
+    RecordingHost host;
+    DispatchCommand(path, kFolder, command, host);
+    FUZZ_CHECK(host.events == expected);
+    return 0;
+}

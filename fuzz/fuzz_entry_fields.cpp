@@ -1,0 +1,300 @@
+// The rules of the numeric entry fields driven by any sequence of user actions on one field held
+// in memory, wired as a window wires its fields: typed characters pass the key filter, Delete and
+// pasting do not, every change of the text runs the change handler at once (nested when a handler
+// sets the text), leaving the field runs the exit rule, and each handler runs under an error
+// wrapper like the window's.
+//
+// Input: the first byte picks one of the suite's fields (bits 0-3) and the decimal separator
+// (bit 4); every later byte is an action (see Step), most of them "type this character".
+//
+// After every action: the text is well-formed UTF-8 and the caret lies within it; the rounding
+// direction is the one last set; a decimal field's integer part is the whole part of its text
+// whenever the text is a number; every completed change put the field's reset text up. A field
+// that has only been typed into holds a text the key filters can produce, and no handler ever
+// fails on it; once a text was pasted, the only failures are our own errors for a text that is no
+// number or lies outside the range of the integer part.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "convertisseurs_utils.h"
+#include "entry_fields.h"
+#include "errors.h"
+#include "fpenv.h"
+#include "fuzz_check.h"
+#include "utf8.h"
+
+using namespace korvane;
+
+namespace {
+
+enum class Family { Decimal, Integer };
+
+struct Setup {
+    const char* name;
+    const char* text;
+    Family family;
+    bool limit90;
+    bool flag;
+    const char* reset;
+};
+
+// The suite's fields as they are created, with two empty ones.
+const Setup kSetups[] = {
+    {"EditVol", "1", Family::Decimal, false, false, kResetText},
+    {"_EditDeg", "30", Family::Decimal, true, false, kResetText},
+    {"_EditPourc", "57,74", Family::Decimal, false, false, kResetText},
+    {"EditSurf", "15", Family::Decimal, false, false, kResetText},
+    {"_EditSurfMoins", "2,5", Family::Decimal, false, false, kResetText},
+    {"EditCouches", "1", Family::Integer, false, false, kShortResetText},
+    {"_EditRaccords", "0", Family::Decimal, false, false, kResetText},
+    {"EditLargR", "0,53", Family::Decimal, false, true, kResetText},
+    {"EditLargDalle", "0,25", Family::Decimal, false, false, kResetText},
+    {"EditDallesPaquet", "10", Family::Integer, false, false, kResetText},
+    {"EditLongMur", "", Family::Decimal, false, false, kResetText},
+    {"_EditNombre", "", Family::Integer, false, false, kResetText},
+};
+constexpr std::size_t kSetupCount = sizeof kSetups / sizeof kSetups[0];
+
+// What the key filters let a user build by typing, Backspace, Delete and the exit rule: digits
+// and at most one comma, at most three digits before it and two after it; three after it only
+// when the comma was typed in front of the digits (nothing or, after the exit rule, "0" before).
+bool TypedShape(const std::string& text, Family family)
+{
+    const auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t comma = text.find(',');
+    if (family == Family::Integer || comma == std::string::npos)
+        return digits(text) && text.size() <= 3;
+    const std::string before = text.substr(0, comma), after = text.substr(comma + 1);
+    if (!digits(before) || !digits(after) || before.size() > 3)
+        return false;
+    return after.size() <= 2 || (after.size() == 3 && (before.empty() || before == "0"));
+}
+
+class FuzzField : public TEditField {
+public:
+    explicit FuzzField(const Setup& setup)
+        : setup_(setup), text_(setup.text), chars_(Utf8ToChars(text_)), flag_(setup.flag)
+    {
+        caret_ = anchor_ = Length();
+        // A stored text with a comma and a clear flag loses its comma into its digits (57,74
+        // becomes 5774): such a field is not held to the typed shape.
+        trusted_ = TypedShape(text_, setup.family) && (flag_ || text_.find(',') == std::string::npos);
+    }
+
+    std::string Name() const override { return setup_.name; }
+    std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override
+    {
+        // A handler's text: the caret goes to its end.
+        const int length = static_cast<int>(Utf8ToChars(text).size());
+        Replace(Utf8ToChars(text), length);
+    }
+    int SelStart() const override { return std::min(anchor_, caret_); }
+    int SelLength() const override { return std::abs(anchor_ - caret_); }
+    void SetSelStart(int position) override { caret_ = anchor_ = std::clamp(position, 0, Length()); }
+    std::int32_t Tag() const override { return tag_; }
+    void SetTag(std::int32_t tag) override { tag_ = tag; }
+    bool Ctl3D() const override { return flag_; }
+    void SetCtl3D(bool flag) override { flag_ = flag; }
+
+    void Step(const std::uint8_t*& p, const std::uint8_t* end);
+    void CheckInvariants() const;
+
+private:
+    int Length() const { return static_cast<int>(chars_.size()); }
+
+    // The text after a user's edit or a handler's SetText; a different text runs the change
+    // handler, as the widget's textChanged does.
+    void Replace(const std::u32string& chars, int caret)
+    {
+        const std::string text = CharsToUtf8(chars);
+        if (text == text_) {
+            SetSelStart(caret);
+            return;
+        }
+        text_ = text;
+        chars_ = chars;
+        SetSelStart(caret);
+        ++depth_;
+        result_ = "(not set)";
+        const bool ok = Guarded([this] {
+            if (setup_.family == Family::Decimal)
+                DecimalChange(*this, [this](const std::string& s) { result_ = s; }, setup_.reset);
+            else
+                IntegerChange(*this, [this](const std::string& s) { result_ = s; }, setup_.reset);
+        });
+        --depth_;
+        if (ok)
+            FUZZ_CHECK(result_ == setup_.reset);
+        tag_known_ = ok;
+    }
+
+    // Replaces the selection by inserted, the caret after it.
+    void Insert(const std::u32string& inserted)
+    {
+        std::u32string chars = chars_;
+        const std::size_t start = static_cast<std::size_t>(SelStart());
+        chars.replace(start, static_cast<std::size_t>(SelLength()), inserted);
+        Replace(chars, static_cast<int>(start + inserted.size()));
+    }
+
+    void Erase(bool forward)
+    {
+        std::u32string chars = chars_;
+        std::size_t start = static_cast<std::size_t>(SelStart());
+        std::size_t count = static_cast<std::size_t>(SelLength());
+        if (count == 0) {
+            if (forward ? start >= chars.size() : start == 0)
+                return;
+            if (!forward)
+                --start;
+            count = 1;
+        }
+        chars.erase(start, count);
+        Replace(chars, static_cast<int>(start));
+    }
+
+    // A typed character, as the widget hands it to the key filter.
+    void Type(char32_t typed)
+    {
+        char32_t key = 0;
+        const bool ok = Guarded([&] {
+            key = setup_.family == Family::Decimal ? DecimalKeyPress(*this, typed, setup_.limit90)
+                                                   : IntegerKeyPress(*this, typed);
+        });
+        if (!ok || key == 0)
+            return;
+        if (key == 8)
+            Erase(false);
+        else
+            Insert(std::u32string(1, key));
+    }
+
+    // The window's error wrapper: our own errors are reported and end the handler; anything
+    // else escapes and fails the run. A field that was only typed into must raise nothing.
+    bool Guarded(const std::function<void()>& handler)
+    {
+        try {
+            handler();
+            return true;
+        } catch (const EConvertError&) {
+            FUZZ_CHECK(!trusted_ || pasted_);
+        } catch (const EMathError&) {
+            FUZZ_CHECK(!trusted_ || pasted_);
+            // Reporting a fault puts the unit back to the process default: the same direction.
+            FUZZ_CHECK(GetRoundMode() == mode_);
+        }
+        return false;
+    }
+
+    const Setup& setup_;
+    std::string text_;
+    std::u32string chars_;  // the text's characters, kept beside it
+    int caret_ = 0, anchor_ = 0;
+    std::int32_t tag_ = 0;
+    bool flag_;
+    bool trusted_;
+    bool pasted_ = false;
+    bool tag_known_ = false;  // the integer part was computed from this text, in this direction
+    int depth_ = 0;
+    std::string result_;
+    TRoundingMode mode_ = TRoundingMode::rmNearest;
+};
+
+void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
+{
+    const auto next = [&]() -> std::uint8_t { return p < end ? *p++ : 0; };
+    const std::uint8_t op = next();
+    switch (op) {
+    case 0x01: SetSelStart(0); break;                                  // Home
+    case 0x02: SetSelStart(Length()); break;                           // End
+    case 0x04: SetSelStart(caret_ - 1); break;                         // Left
+    case 0x05: SetSelStart(caret_ + 1); break;                         // Right
+    case 0x06: caret_ = std::max(caret_ - 1, 0); break;                // Shift+Left
+    case 0x07: caret_ = std::min(caret_ + 1, Length()); break;         // Shift+Right
+    case 0x0B: anchor_ = 0, caret_ = Length(); break;                  // select all
+    case 0x0C: {                                                       // a selection by mouse
+        const int a = next(), c = next();
+        anchor_ = std::min(a, Length());
+        caret_ = std::min(c, Length());
+        break;
+    }
+    case 0x0E: Erase(true); break;  // Delete: no key filter
+    case 0x0F: {                    // paste n bytes from the context menu: no key filter
+        const std::size_t n = std::min<std::size_t>(next(), static_cast<std::size_t>(end - p));
+        const std::string bytes(reinterpret_cast<const char*>(p), n);
+        p += n;
+        pasted_ = true;
+        // The clipboard holds characters: bytes that are not UTF-8 arrive replaced.
+        Insert(Utf8ToChars(bytes));
+        break;
+    }
+    case 0x10: Guarded([this] { setup_.family == Family::Decimal ? DecimalExit(*this) : IntegerExit(*this); }); break;
+    case 0x11:  // a calculation elsewhere in the window set the direction
+        mode_ = static_cast<TRoundingMode>(next() & 3);
+        SetRoundMode(mode_);
+        tag_known_ = false;
+        break;
+    case 0x12: {  // a character beyond Latin-1
+        const char32_t c = static_cast<char32_t>(next()) << 16 | static_cast<char32_t>(next()) << 8 | next();
+        Type(c);
+        break;
+    }
+    default: Type(op); break;  // digits, comma, Backspace (8), Ctrl+V (22), Latin-1 letters...
+    }
+}
+
+void FuzzField::CheckInvariants() const
+{
+    FUZZ_CHECK(depth_ == 0);
+    FUZZ_CHECK(StrictUtf8(text_));
+    FUZZ_CHECK(chars_ == Utf8ToChars(text_));
+    const int length = Length();
+    FUZZ_CHECK(caret_ >= 0 && caret_ <= length && anchor_ >= 0 && anchor_ <= length);
+    FUZZ_CHECK(GetRoundMode() == mode_);
+
+    if (trusted_ && !pasted_) {
+        FUZZ_CHECK(TypedShape(text_, setup_.family));
+        if (setup_.limit90 && !text_.empty())
+            FUZZ_CHECK(TextToFloat(text_) < 90);
+    }
+
+    if (setup_.family == Family::Decimal && tag_known_ && !text_.empty()) {
+        double value = 0;
+        bool number = false;
+        try {
+            number = TryTextToFloat(text_, value);
+        } catch (const EOverflow&) {
+        }
+        // A completed change handler has truncated this very value.
+        FUZZ_CHECK(number);
+        FUZZ_CHECK(tag_ == LowInt32(static_cast<std::int64_t>(std::trunc(value))));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    SetRoundMode(TRoundingMode::rmNearest);
+    SetDecimalSeparator((data[0] & 0x10) ? '.' : ',');
+    FuzzField field(kSetups[(data[0] & 0x0F) % kSetupCount]);
+    field.CheckInvariants();
+    const std::uint8_t* p = data + 1;
+    const std::uint8_t* const end = data + size;
+    while (p < end) {
+        field.Step(p, end);
+        field.CheckInvariants();
+    }
+    return 0;
+}
