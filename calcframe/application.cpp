@@ -1,7 +1,6 @@
 #include "application.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
@@ -11,9 +10,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include <cstdio>
-
-#include "errors.h"
 #include "fpenv.h"
 
 namespace calcframe {
@@ -63,68 +59,11 @@ void TApplication::Initialize()
     icon.addFile(QStringLiteral(":/assets/icon-256.png"));
     QApplication::setWindowIcon(icon);
 
-    // For tests that run a whole program: its message boxes are written to this file, one
-    // line each ("icon|title|text"), instead of waiting for a click.
-    const QString log = qEnvironmentVariable("KORVANE_MESSAGE_LOG");
-    if (!log.isEmpty()) {
-        SetPresenter([log](const MessageBoxData& box) {
-            QFile file(log);
-            if (file.open(QIODevice::Append | QIODevice::Text)) {
-                const char* icon = box.icon == QMessageBox::Critical ? "error" : "plain";
-                file.write(QStringLiteral("%1|%2|%3\n").arg(QLatin1String(icon), box.title, box.text).toUtf8());
-            }
-        });
-    }
-
     const QString point = QLocale::system().decimalPoint();
     const bool single_ascii = point.size() == 1 && point.at(0).unicode() < 0x80;
     korvane::SetDecimalSeparator(single_ascii ? static_cast<char>(point.at(0).unicode()) : '.');
-}
 
-void TApplication::SetTitle(const QString& title)
-{
-    title_ = title;
-    QGuiApplication::setApplicationDisplayName(title);
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    const QString text = QString::fromStdString(korvane::ErrorReportText(error.what()));
-    Present({QMessageBox::Critical, title_, text});
-}
-
-void TApplication::ShowMessage(const QString& text)
-{
-    Present({QMessageBox::NoIcon, title_, text});
-}
-
-void TApplication::Present(const MessageBoxData& box)
-{
-    if (presenter_) {
-        presenter_(box);
-        return;
-    }
-    QMessageBox message(box.icon, box.title, box.text, QMessageBox::Ok, QApplication::activeWindow());
-    message.setTextFormat(Qt::PlainText);
-    message.exec();
-}
-
-void ReportHandlerError(std::exception_ptr error) noexcept
-{
-    try {
-        // A floating-point fault has already reset the unit to the process default where it was
-        // raised (the direction a calculation set survives it).
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            Application().ShowException(e);
-        } catch (...) {
-            Application().ShowException(std::runtime_error("Erreur inconnue"));
-        }
-    } catch (...) {
-        // Reporting failed too (no memory for the box): nothing more can be shown.
-        std::fputs("korvane: an error could not be reported\n", stderr);
-    }
+    korvane::Application().Initialize();
 }
 
 }  // namespace calcframe
