@@ -1,67 +1,37 @@
-// The application object of a calculator program: its title, its message boxes, and the report
-// of an error that escapes an event handler.
+// The application object of a calculator program: the one every program shares (title, message
+// boxes, the report of an error that escapes an event handler), with the calculators' look.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 
 #include <exception>
-#include <functional>
-#include <memory>
+#include <utility>
+
+#include "korvane_application.h"
 
 namespace calcframe {
 
 class TApplication {
 public:
-    // What a message box shows; tests may take the boxes instead of showing them.
-    struct MessageBoxData {
-        QMessageBox::Icon icon;
-        QString title;
-        QString text;
-    };
-    using Presenter = std::function<void(const MessageBoxData&)>;
+    using MessageBoxData = korvane::TApplication::MessageBoxData;
+    using Presenter = korvane::TApplication::Presenter;
 
-    // Loads the windows' font, takes the decimal separator from the user's numeric locale and
-    // sets the program icon. Call once, after the QApplication exists.
+    // Loads the windows' font, takes the decimal separator from the user's numeric locale, sets
+    // the program icon and readies the shared application object. Call once, after the
+    // QApplication exists.
     void Initialize();
 
-    // The caption of the taskbar button and of every message box.
-    QString Title() const { return title_; }
-    void SetTitle(const QString& title);
-
-    // The report of an error that escaped a handler: stop icon, the application title, the
-    // message with a full stop appended after a last character above ".".
-    void ShowException(const std::exception& error);
-    // A message for the user: OK button only, no icon, captioned with the application title.
-    void ShowMessage(const QString& text);
-
-    // nullptr restores the real, modal message boxes.
-    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
-
-private:
-    void Present(const MessageBoxData& box);
-
-    QString title_;
-    Presenter presenter_;
+    QString Title() const { return korvane::Application().Title(); }
+    void SetTitle(const QString& title) { korvane::Application().SetTitle(title); }
+    void ShowException(const std::exception& error) { korvane::Application().ShowException(error); }
+    void ShowMessage(const QString& text) { korvane::Application().ShowMessage(text); }
+    void SetPresenter(Presenter presenter) { korvane::Application().SetPresenter(std::move(presenter)); }
 };
 
 TApplication& Application();
 
-// The box Present shows: the text as plain text, an OK button, and wide enough for its caption.
-std::unique_ptr<QMessageBox> MakeMessageBox(const TApplication::MessageBoxData& box, QWidget* parent);
-
-// Runs an event handler so that no error leaves it: an escaping error is reported by the
-// application object, the rest of the handler is skipped and the program goes on.
-void ReportHandlerError(std::exception_ptr error) noexcept;
-
-template <class Handler>
-void Guarded(Handler&& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        ReportHandlerError(std::current_exception());
-    }
-}
+using korvane::Guarded;
+using korvane::MakeMessageBox;
+using korvane::ReportHandlerError;
 
 }  // namespace calcframe

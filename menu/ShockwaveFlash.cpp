@@ -1,11 +1,16 @@
 #include "ShockwaveFlash.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <dlfcn.h>
 
+#include <utility>
+
 #include "classreg.h"
 #include "errors.h"
+#include "registration.h"
 
 namespace menu {
 
@@ -15,20 +20,29 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
     const std::string library = LookupClassLibrary(kShockwaveFlashClassId);
     if (library.empty())
         throw korvane::Exception("Classe non enregistrée");
-    // The engine inside a control library cannot be unloaded once started: the library stays
-    // loaded for the rest of the process.
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        const char* why = ::dlerror();
-        throw korvane::Exception("Impossible de charger " + library + (why ? std::string(" : ") + why : std::string()));
+    {
+        // Loading the library runs its start-up code, and creating the control runs its own:
+        // neither may change the floating-point environment of the program.
+        const LibraryFloatingPoint library_fp;
+        // The engine inside a control library cannot be unloaded once started: the library stays
+        // loaded for the rest of the process (so its error types stay valid too).
+        void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!handle) {
+            const char* why = ::dlerror();
+            throw korvane::Exception("Impossible de charger " + library + (why ? std::string(" : ") + why : std::string()));
+        }
+        auto create = reinterpret_cast<CreateControlFunction>(::dlsym(handle, kCreateControlEntry));
+        ::dlclose(handle);  // RTLD_NODELETE keeps it
+        if (!create)
+            throw korvane::Exception(library + " ne fournit pas le contrôle Flash");
+        try {
+            control_.reset(create());
+        } catch (const std::exception& e) {
+            throw korvane::Exception(library + " n'a pas pu créer le contrôle Flash : " + e.what());
+        } catch (...) {
+            throw korvane::Exception(library + " n'a pas pu créer le contrôle Flash");
+        }
     }
-    auto create = reinterpret_cast<CreateControlFunction>(::dlsym(handle, kCreateControlEntry));
-    if (!create) {
-        ::dlclose(handle);
-        throw korvane::Exception(library + " ne fournit pas le contrôle Flash");
-    }
-    control_.reset(create());
-    ::dlclose(handle);  // RTLD_NODELETE keeps it
     if (!control_)
         throw korvane::Exception(library + " n'a pas pu créer le contrôle Flash");
 
@@ -37,6 +51,7 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
     layout->addWidget(control_->Widget());
     control_->SetFSCommandHandler(
         [this](const QString& command, const QString& args) { emit FSCommand(command, args); });
+    control_->SetErrorHandler([this](const QString& reason) { ControlError(reason); });
 }
 
 TShockwaveFlash::~TShockwaveFlash()
@@ -49,7 +64,27 @@ TShockwaveFlash::~TShockwaveFlash()
 
 void TShockwaveFlash::LoadMovie(int layer, const QString& url)
 {
-    control_->LoadMovie(layer, url);
+    movie_ = url;
+    load_error_.clear();
+    loading_ = true;
+    {
+        const LibraryFloatingPoint library_fp;
+        control_->LoadMovie(layer, url);
+    }
+    loading_ = false;
+    if (!load_error_.isEmpty())
+        throw korvane::Exception(std::exchange(load_error_, QString()).toStdString());
+}
+
+void TShockwaveFlash::ControlError(const QString& reason)
+{
+    // The file's name, not its whole path: the user knows the movie by its name.
+    const QString name = QFileInfo(movie_.startsWith(QLatin1String("file:")) ? QUrl(movie_).toLocalFile() : movie_).fileName();
+    const QString message = QStringLiteral("Erreur lors du chargement de l'animation %1 : %2").arg(name, reason);
+    if (loading_)
+        load_error_ = message;
+    else
+        emit MovieError(message);
 }
 
 }  // namespace menu

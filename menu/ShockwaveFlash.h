@@ -14,18 +14,26 @@ class TShockwaveFlash : public QWidget {
     Q_OBJECT
 public:
     // Raises korvane::Exception when the class is not registered, its library cannot be loaded
-    // or has no factory, or the factory gives no control.
+    // or has no factory, or the factory fails or gives no control.
     explicit TShockwaveFlash(QWidget* owner);
     ~TShockwaveFlash() override;
 
-    // Plays the movie at url (layer 0: the main movie). A failure raises korvane::Exception.
+    // Plays the movie at url (layer 0: the main movie). A movie that the control finds it
+    // cannot play at once raises korvane::Exception; one it finds later is reported by
+    // MovieError. The message says in French that the movie could not be loaded, and why.
     void LoadMovie(int layer, const QString& url);
 
 signals:
     void FSCommand(const QString& command, const QString& args);
+    void MovieError(const QString& message);
 
 private:
+    void ControlError(const QString& reason);
+
     std::unique_ptr<IShockwaveFlash> control_;
+    QString movie_;
+    bool loading_ = false;
+    QString load_error_;
 };
 
 }  // namespace menu

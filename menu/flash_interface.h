@@ -20,6 +20,10 @@ public:
     virtual void LoadMovie(int layer, const QString& url) = 0;
     // Called with the command and its arguments for every fscommand the movie sends.
     virtual void SetFSCommandHandler(std::function<void(const QString& command, const QString& args)> handler) = 0;
+    // Called once when the movie given to LoadMovie cannot be played (a file that is no movie,
+    // a player that is incomplete or does not start), with the reason in a few French words;
+    // possibly while LoadMovie runs.
+    virtual void SetErrorHandler(std::function<void(const QString& reason)> handler) = 0;
 };
 
 // The factory's name in the library, and its type.

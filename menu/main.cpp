@@ -1,19 +1,20 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
 
-#include "application.h"
+#include "korvane_application.h"
 #include "dispatch.h"
+#include "errors.h"
 #include "paths.h"
 #include "profile.h"
 #include "registration.h"
 #include "shell.h"
 #include "tovkLib.h"
-#include "widgets.h"
 
 namespace menu {
 
@@ -30,6 +31,18 @@ QString& ProgramPathOverride()
 std::string Std(const QString& s)
 {
     return s.toStdString();
+}
+
+// What an error that escaped says, for the log.
+QString ErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("an error that is no std::exception");
+    }
 }
 
 }  // namespace
@@ -55,8 +68,11 @@ TfmMain::TfmMain()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(280, 184, 137, 25);
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { calcframe::Guarded([this] { Button1Click(); }); });
-    calcframe::Guarded([this] { FormCreate(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { korvane::Guarded([this] { Button1Click(); }); });
+    start_timer_.setSingleShot(true);
+    start_timer_.setInterval(0);
+    connect(&start_timer_, &QTimer::timeout, this, [this] { korvane::Guarded([this] { StartNext(); }); });
+    korvane::Guarded([this] { FormCreate(); });
 }
 
 void TfmMain::FormCreate()
@@ -65,12 +81,12 @@ void TfmMain::FormCreate()
     const std::string folder = ExtractFilePath(program);
     const std::string control_file = folder + "Flash.ocx";
     if (!FileExists(control_file)) {
-        calcframe::Application().ShowMessage(QString::fromStdString(control_file + " introuvable."));
+        korvane::Application().ShowMessage(QString::fromStdString(control_file + " introuvable."));
         return;
     }
     const std::string movie = ChangeFileExt(program, ".swf");
     if (!FileExists(movie)) {
-        calcframe::Application().ShowMessage(QString::fromStdString(movie + " introuvable."));
+        korvane::Application().ShowMessage(QString::fromStdString(movie + " introuvable."));
         return;
     }
 
@@ -79,30 +95,39 @@ void TfmMain::FormCreate()
             auto* control = new TShockwaveFlash(this);
             FlashControl = control;
             connect(control, &TShockwaveFlash::FSCommand, this, [this](const QString& command, const QString& args) {
-                calcframe::Guarded([&] { FlashFSCommand(command, args); });
+                korvane::Guarded([&] { FlashFSCommand(command, args); });
             });
-        } catch (const std::exception& e) {
-            qCInfo(lcMenu) << "the Flash control cannot be created:" << e.what();
-            calcframe::Application().ShowMessage(
+            connect(control, &TShockwaveFlash::MovieError, this, &TfmMain::MovieError);
+        } catch (...) {
+            // Whatever failed, the repair is the same.
+            qCInfo(lcMenu).noquote() << "the Flash control cannot be created:" << ErrorText(std::current_exception());
+            korvane::Application().ShowMessage(
                 QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant."));
             RegisterControlLibrary(control_file, true);
         }
     }
     if (!FlashControl) {
-        calcframe::Application().ShowMessage(QStringLiteral(
+        korvane::Application().ShowMessage(QStringLiteral(
             "L'installation du player flash à échoué. Veuillez l'installer manuellement avant de relancer l'application."));
         terminated_ = true;
         return;
     }
 
     const std::string settings = ChangeFileExt(program, ".ini");
+    NoteSettingsFile(settings);
     setWindowTitle(QString::fromStdString(GetPrivateProfileString("Menu", "Caption", "", settings)));
-    calcframe::Application().SetTitle(windowTitle());
+    korvane::Application().SetTitle(windowTitle());
 
+    QScreen* screen = nullptr;
     if (GetPrivateProfileString("Menu", "FullScreen", "0", settings) == "1") {
+        screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            qCWarning(lcMenu) << "no screen to cover: the window keeps its size";
+    }
+    if (screen) {
         full_screen_ = true;
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QRect desktop = screen->virtualGeometry();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setGeometry(desktop);
@@ -123,6 +148,25 @@ void TfmMain::Button1Click()
     RegisterControlLibrary(ExtractFilePath(Std(ProgramPath())) + "Flash.ocx", true);
 }
 
+void TfmMain::NoteSettingsFile(const std::string& settings)
+{
+    if (settings_noted_)
+        return;
+    std::string bytes, problem;
+    if (!ReadSettingsFile(settings, bytes, &problem)) {
+        settings_noted_ = true;
+        qCWarning(lcMenu).noquote() << "settings file" << QString::fromStdString(settings) << QString::fromStdString(problem)
+                                    << "- the defaults apply";
+    }
+}
+
+void TfmMain::MovieError(const QString& message)
+{
+    // Reported as an error that escaped the loading of the movie would be; the window stays.
+    qCWarning(lcMenu).noquote() << message;
+    korvane::ReportHandlerError(std::make_exception_ptr(korvane::Exception(message.toStdString())));
+}
+
 namespace {
 
 // The window's side of a command from the movie.
@@ -130,20 +174,16 @@ class TWindowCommandHost : public TCommandHost {
 public:
     explicit TWindowCommandHost(TfmMain& window) : window_(window) {}
 
-    void Close() override
-    {
-        // The window closes once the handler has returned; the actions after "exit" still run.
-        QMetaObject::invokeMethod(&window_, &QWidget::close, Qt::QueuedConnection);
-    }
-    void Start(const std::string& file, const std::string& folder) override { ShellExecute(file, folder); }
+    void Close() override { window_.QueueClose(); }
+    void Start(const std::string& file, const std::string& folder) override { window_.QueueStart(file, folder); }
     void ShowMessage(const std::string& text) override
     {
-        calcframe::Application().ShowMessage(QString::fromStdString(text));
+        korvane::Application().ShowMessage(QString::fromStdString(text));
     }
     void ActionsDropped(const std::string& command, std::size_t count) override
     {
         qCWarning(lcMenu).noquote() << "command" << QString::fromStdString(command) << "lists more than"
-                                    << kFieldSlots << "actions; the last" << count << "were ignored";
+                                    << kFieldSlots << "actions; the" << count << "after them were ignored";
     }
 
 private:
@@ -155,8 +195,52 @@ private:
 void TfmMain::FlashFSCommand(const QString& command, const QString& args)
 {
     qCInfo(lcMenu).noquote() << "FSCommand:" << command << args;
+    const std::string settings = ChangeFileExt(Std(ProgramPath()), ".ini");
+    if (!IsPlayerCommand(Std(command)))
+        NoteSettingsFile(settings);
     TWindowCommandHost host(*this);
-    DispatchCommand(ChangeFileExt(Std(ProgramPath()), ".ini"), ExtractFilePath(Std(ProgramPath())), Std(command), host);
+    DispatchCommand(settings, ExtractFilePath(Std(ProgramPath())), Std(command), host);
+}
+
+void TfmMain::QueueStart(const std::string& file, const std::string& folder)
+{
+    starts_.push_back({file, folder});
+    start_timer_.start();
+}
+
+void TfmMain::QueueClose()
+{
+    // The window closes once the command is handled and the actions after "exit" have run.
+    close_requested_ = true;
+    start_timer_.start();
+}
+
+void TfmMain::StartNext()
+{
+    // One start per turn of the event loop: starting a program waits for it to be under way, and
+    // a long list must not freeze the window meanwhile.
+    if (!starts_.empty()) {
+        const PendingStart next = std::move(starts_.front());
+        starts_.pop_front();
+        if (!starts_.empty())
+            start_timer_.start();
+        ShellExecute(next.file, next.folder);
+    }
+    if (starts_.empty() && close_requested_) {
+        close_requested_ = false;
+        close();
+    }
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (!starts_.empty()) {
+        qCInfo(lcMenu) << "closing:" << starts_.size() << "programs and documents not started";
+        starts_.clear();
+    }
+    close_requested_ = false;
+    start_timer_.stop();
+    QWidget::closeEvent(event);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event)
@@ -171,7 +255,12 @@ void TfmMain::showEvent(QShowEvent* event)
 {
     if (!centred_ && !full_screen_) {
         centred_ = true;
-        calcframe::CentreOnScreen(this);
+        // Without a screen there is nothing to centre on.
+        if (QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
     }
     QWidget::showEvent(event);
 }

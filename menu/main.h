@@ -3,7 +3,11 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+
+#include <deque>
+#include <string>
 
 #include "ShockwaveFlash.h"
 
@@ -26,20 +30,41 @@ public:
     bool Terminated() const { return terminated_; }
     // The window covers the whole virtual desktop.
     bool FullScreen() const { return full_screen_; }
+    // Programs and documents of commands not started yet, plus a close that "exit" asked for;
+    // they are carried out in order, one per turn of the event loop.
+    int PendingActions() const { return static_cast<int>(starts_.size()) + (close_requested_ ? 1 : 0); }
 
     // The program's own path, from which the control file, the movie and the settings file are
     // found; tests may set another.
     static QString ProgramPath();
     static void SetProgramPath(const QString& path);
 
+    // Used by the command handler: queues a start, asks for the window to close once every
+    // queued start is done.
+    void QueueStart(const std::string& file, const std::string& folder);
+    void QueueClose();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct PendingStart {
+        std::string file, folder;
+    };
+    void StartNext();
+    // Says once on the log when the settings file is missing or cannot be read.
+    void NoteSettingsFile(const std::string& settings);
+    void MovieError(const QString& message);
+
     bool terminated_ = false;
     bool full_screen_ = false;
     bool centred_ = false;
+    bool settings_noted_ = false;
+    std::deque<PendingStart> starts_;
+    bool close_requested_ = false;
+    QTimer start_timer_;
 };
 
 }  // namespace menu

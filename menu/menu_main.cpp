@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "application.h"
+#include "korvane_application.h"
 #include "main.h"
 #include "registration.h"
 
@@ -13,8 +13,8 @@ int main(int argc, char* argv[])
     // needs contexts shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    calcframe::Application().Initialize();
-    calcframe::Application().SetTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    korvane::Application().Initialize();
+    korvane::Application().SetTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     menu::SetCursorHooks({[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
                           [] { QGuiApplication::restoreOverrideCursor(); }});
 

@@ -19,11 +19,15 @@ void ShellExecute(const std::string& file, const std::string& folder)
         return;
     }
     if (info.isFile() && info.isExecutable()) {
-        if (!QProcess::startDetached(path, {}, QString::fromStdString(folder)))
+        if (QProcess::startDetached(path, {}, QString::fromStdString(folder)))
+            qCInfo(lcMenu).noquote() << "started:" << path;
+        else
             qCInfo(lcMenu).noquote() << "cannot start:" << path;
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        qCInfo(lcMenu).noquote() << "opened:" << path;
+    else
         qCInfo(lcMenu).noquote() << "cannot open:" << path;
 }
 

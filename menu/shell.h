@@ -6,8 +6,9 @@
 namespace menu {
 
 // An executable file is started on its own, with folder as its working folder; any other file
-// is opened with the desktop's application for its type. Never waits; a file that is missing or
-// cannot be started or opened is only traced on the log.
+// is opened with the desktop's application for its type. Never waits for the program; every
+// start and opening is traced on the log, and so is a file that is missing or cannot be started
+// or opened (which is not reported otherwise).
 void ShellExecute(const std::string& file, const std::string& folder);
 
 }  // namespace menu

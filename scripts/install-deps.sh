@@ -18,7 +18,7 @@ done
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libcups2-dev libxcb1-dev
+  libcups2-dev libxcb1-dev zlib1g-dev
   xvfb xauth
   qt6-webengine-dev qt6-webchannel-dev
   libgtest-dev googletest

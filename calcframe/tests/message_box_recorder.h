@@ -4,15 +4,15 @@
 
 #include <QStringList>
 
-#include "application.h"
+#include "korvane_application.h"
 
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder()
     {
-        calcframe::Application().SetPresenter([this](const calcframe::TApplication::MessageBoxData& box) { boxes << box; });
+        korvane::Application().SetPresenter([this](const korvane::TApplication::MessageBoxData& box) { boxes << box; });
     }
-    ~MessageBoxRecorder() { calcframe::Application().SetPresenter(nullptr); }
+    ~MessageBoxRecorder() { korvane::Application().SetPresenter(nullptr); }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
@@ -24,5 +24,5 @@ public:
         return texts;
     }
 
-    QList<calcframe::TApplication::MessageBoxData> boxes;
+    QList<korvane::TApplication::MessageBoxData> boxes;
 };

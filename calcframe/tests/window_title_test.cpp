@@ -48,15 +48,15 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Calculatrice d'essai"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(SystemWindowTitle(&form), QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(korvane::SystemWindowTitle(&form), QStringLiteral("Calculatrice d'essai"));
         form.setWindowTitle(caption);
-        QCOMPARE(SystemWindowTitle(&form), caption);
+        QCOMPARE(korvane::SystemWindowTitle(&form), caption);
         // A window first shown with the caption.
         QWidget plain;
         plain.setWindowTitle(caption);
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
-        QCOMPARE(SystemWindowTitle(&plain), caption);
+        QCOMPARE(korvane::SystemWindowTitle(&plain), caption);
     }
 };
 

@@ -1,17 +1,19 @@
 #include "classreg.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
-
-#include <climits>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "errors.h"
 #include "paths.h"
 #include "profile.h"
 
@@ -21,65 +23,150 @@ namespace {
 
 constexpr const char* kSection = "InprocServer32";
 
-std::string ConfigHome()
+std::string SystemError()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config";
+    return std::strerror(errno);
 }
 
-// The registry's entries as written in the file, in order.
-std::map<std::string, std::string> ReadEntries(const std::string& file)
+// Creates folder and its missing parents, private to the user as configuration folders are.
+void MakeFolders(const std::string& folder)
 {
-    std::map<std::string, std::string> entries;
-    std::ifstream in(file);
-    std::string line;
-    bool in_section = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+    std::size_t next = 1;
+    for (;;) {
+        const std::size_t slash = folder.find('/', next);
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            throw korvane::Exception("Impossible de créer le dossier " + part + " : " + SystemError());
+        if (slash == std::string::npos)
+            break;
+        next = slash + 1;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw korvane::Exception("Impossible de créer le dossier " + folder + " : ce n'est pas un dossier");
+}
+
+// The file's lines, as UTF-8 without their line ends; an empty list when there is no file.
+// crlf tells whether its lines end the Windows way, which the rewritten file keeps.
+std::vector<std::string> ReadLines(const std::string& file, bool& crlf)
+{
+    crlf = false;
+    std::string bytes;
+    std::string problem;
+    if (!ReadSettingsFile(file, bytes, &problem) && problem != "missing")
+        throw korvane::Exception("Impossible de lire le registre des classes " + file + " (" + problem + ")");
+    const std::string text = DecodeSettingsText(bytes);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            in_section = line == std::string("[") + kSection + "]";
-            continue;
+            crlf = crlf || lines.empty();
         }
-        const std::size_t eq = line.find('=');
-        if (in_section && eq != std::string::npos)
-            entries.emplace(line.substr(0, eq), line.substr(eq + 1));
+        lines.push_back(std::move(line));
+        start = end + 1;
     }
-    return entries;
+    return lines;
 }
 
-bool WriteEntries(const std::string& file, const std::map<std::string, std::string>& entries)
+// Replaces the file in one step: a reader sees the old file or the new one, never half of one.
+void WriteLines(const std::string& file, const std::vector<std::string>& lines, bool crlf)
 {
-    const std::string folder = ExtractFilePath(file);
-    ::mkdir(ExtractFilePath(folder.substr(0, folder.size() - 1)).c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
-    const std::string temp = file + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << "[" << kSection << "]\n";
-        for (const auto& [id, path] : entries)
-            out << id << "=" << path << "\n";
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
+    MakeFolders(ExtractFilePath(file).substr(0, ExtractFilePath(file).size() - 1));
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + (crlf ? "\r\n" : "\n");
+    std::string temp = file + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw korvane::Exception("Impossible d'écrire le registre des classes " + file + " : " + SystemError());
+    std::string_view rest = text;
+    int error = 0;
+    while (error == 0 && !rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n > 0)
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // On disk before it takes the old file's place, so that a crash leaves one or the other.
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(temp.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        std::remove(temp.c_str());
+        throw korvane::Exception("Impossible d'écrire le registre des classes " + file + " : " + std::strerror(error));
+    }
+}
+
+// The lines of the first section named kSection, as the reader finds it: [begin, end) below
+// its header; begin == end == npos when there is none.
+struct SectionLines {
+    std::size_t header = std::string::npos, begin = std::string::npos, end = std::string::npos;
+};
+
+SectionLines FindSection(const std::vector<std::string>& lines)
+{
+    SectionLines found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (ParseSettingsLine(lines[i]).kind != TSettingsLine::kSection)
+            continue;
+        if (found.header != std::string::npos) {
+            found.end = i;
+            return found;
+        }
+        if (SameSettingsName(ParseSettingsLine(lines[i]).name, kSection)) {
+            found.header = i;
+            found.begin = i + 1;
         }
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (found.header != std::string::npos)
+        found.end = lines.size();
+    return found;
+}
+
+bool IsEntryOf(const std::string& line, const std::string& class_id)
+{
+    const TSettingsLine parsed = ParseSettingsLine(line);
+    return parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, class_id);
+}
+
+// The text after "=" that the reader gives back as value: quoted when blanks at its ends or
+// matching quotes around it would otherwise be lost.
+std::string WrittenValue(const std::string& value)
+{
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw korvane::Exception("Le chemin " + value + " ne peut pas être enregistré : il contient un saut de ligne");
+    const bool blank_at_ends = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                                  value.back() == ' ' || value.back() == '\t');
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    const std::string written = blank_at_ends || quoted ? "\"" + value + "\"" : value;
+    if (ParseSettingsLine("x=" + written).value != value)
+        throw korvane::Exception("Le chemin " + value + " ne peut pas être enregistré : il est trop long");
+    return written;
 }
 
 }  // namespace
 
 std::string ClassRegistryFile()
 {
-    return ConfigHome() + "/korvane/classes.ini";
+    // An XDG variable that holds a relative path is to be ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/korvane/classes.ini";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return std::string(home) + "/.config/korvane/classes.ini";
+    throw korvane::Exception(
+        "Dossier de configuration introuvable : ni XDG_CONFIG_HOME ni HOME ne désignent un dossier");
 }
 
 std::string LookupClassLibrary(const std::string& class_id)
@@ -87,30 +174,68 @@ std::string LookupClassLibrary(const std::string& class_id)
     return GetPrivateProfileString(kSection, class_id, std::string(), ClassRegistryFile());
 }
 
-bool RegisterClassLibrary(const std::string& class_id, const std::string& library_path)
+void RegisterClassLibrary(const std::string& class_id, const std::string& library_path)
 {
     const std::string file = ClassRegistryFile();
-    auto entries = ReadEntries(file);
-    entries[class_id] = library_path;
-    return WriteEntries(file, entries);
+    const std::string entry = class_id + "=" + WrittenValue(library_path);
+    bool crlf = false;
+    std::vector<std::string> lines = ReadLines(file, crlf);
+    const SectionLines section = FindSection(lines);
+    if (section.header == std::string::npos) {
+        if (!lines.empty() && !lines.back().empty())
+            lines.emplace_back();
+        lines.push_back(std::string("[") + kSection + "]");
+        lines.push_back(entry);
+    } else {
+        // The first entry of the class is the one read: it takes the new path. Later ones of the
+        // same name are never read; they go, so that removing the class later removes it.
+        bool replaced = false;
+        std::size_t last_entry = section.header;
+        std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(section.begin));
+        for (std::size_t i = section.begin; i < section.end; ++i) {
+            if (IsEntryOf(lines[i], class_id)) {
+                if (replaced)
+                    continue;
+                kept.push_back(entry);
+                replaced = true;
+            } else {
+                kept.push_back(lines[i]);
+            }
+            if (ParseSettingsLine(kept.back()).kind == TSettingsLine::kEntry)
+                last_entry = kept.size() - 1;
+        }
+        if (!replaced)
+            kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(last_entry + 1), entry);
+        kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(section.end), lines.end());
+        lines = std::move(kept);
+    }
+    WriteLines(file, lines, crlf);
 }
 
-bool RegisterLibraryOf(const std::string& class_id, const void* address)
+void UnregisterClassLibrary(const std::string& class_id)
+{
+    const std::string file = ClassRegistryFile();
+    bool crlf = false;
+    std::vector<std::string> lines = ReadLines(file, crlf);
+    const SectionLines section = FindSection(lines);
+    if (section.header == std::string::npos)
+        return;
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i < section.begin || i >= section.end || !IsEntryOf(lines[i], class_id))
+            kept.push_back(lines[i]);
+    }
+    if (kept.size() != lines.size())
+        WriteLines(file, kept, crlf);
+}
+
+void RegisterLibraryOf(const std::string& class_id, const void* address)
 {
     Dl_info info{};
     char resolved[PATH_MAX];
     if (::dladdr(address, &info) == 0 || !info.dli_fname || !::realpath(info.dli_fname, resolved))
-        return false;
-    return RegisterClassLibrary(class_id, resolved);
-}
-
-bool UnregisterClassLibrary(const std::string& class_id)
-{
-    const std::string file = ClassRegistryFile();
-    auto entries = ReadEntries(file);
-    if (entries.erase(class_id) == 0)
-        return true;
-    return WriteEntries(file, entries);
+        throw korvane::Exception("Impossible de trouver le fichier de la bibliothèque à enregistrer");
+    RegisterClassLibrary(class_id, resolved);
 }
 
 }  // namespace menu

@@ -1,5 +1,6 @@
 // The per-user class registry: which library file provides a control, by class id. It stands in
-// for the desktop's component registry, in a small file of the user's configuration folder.
+// for the desktop's component registry, in a small settings file of the user's configuration
+// folder, section "InprocServer32", one line "class id=library path" per class.
 #pragma once
 
 #include <string>
@@ -9,19 +10,26 @@ namespace menu {
 // The Flash control's class id.
 inline constexpr const char* kShockwaveFlashClassId = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
 
-// $XDG_CONFIG_HOME/korvane/classes.ini, or ~/.config/korvane/classes.ini.
+// $XDG_CONFIG_HOME/korvane/classes.ini, or $HOME/.config/korvane/classes.ini when
+// XDG_CONFIG_HOME is unset, empty or relative. Raises korvane::Exception when neither gives an
+// absolute folder.
 std::string ClassRegistryFile();
 
-// The full path of the library registered for the class id, or "" when there is none.
+// The full path of the library registered for the class id, or "" when there is none. Raises
+// korvane::Exception when there is no configuration folder to look in.
 std::string LookupClassLibrary(const std::string& class_id);
 
-// Records or removes the library of a class id. Other entries are kept; the file is replaced
-// in one step, so a reader never sees half of it. Returns false when the file cannot be written.
-bool RegisterClassLibrary(const std::string& class_id, const std::string& library_path);
-bool UnregisterClassLibrary(const std::string& class_id);
+// Records or removes the library of a class id, read back exactly by LookupClassLibrary. Every
+// other line of the file (other classes, other sections, comments) is kept as written; the
+// file is rewritten as UTF-8 and replaced in one step, so a reader never sees half of it. The
+// folder is created, parents included, when missing. Raises korvane::Exception, with a message
+// that says what went wrong, when the file cannot be written or the path cannot be recorded.
+void RegisterClassLibrary(const std::string& class_id, const std::string& library_path);
+void UnregisterClassLibrary(const std::string& class_id);
 
 // What a control library's DllRegisterServer does: records, for the class id, the full path of
-// the library that holds address (any function of the library).
-bool RegisterLibraryOf(const std::string& class_id, const void* address);
+// the library that holds address (any function of the library). Raises like
+// RegisterClassLibrary.
+void RegisterLibraryOf(const std::string& class_id, const void* address);
 
 }  // namespace menu

@@ -11,13 +11,15 @@ namespace menu {
 class TCommandHost {
 public:
     virtual ~TCommandHost() = default;
-    // Closes the launcher once the command has been handled.
+    // Closes the launcher once the command has been handled and the actions after it are done.
     virtual void Close() = 0;
-    // Starts the program, or opens the document, file with folder as working folder, without
-    // waiting; a file that cannot be started or opened is not reported.
+    // Starts the program, or opens the document, file with folder as working folder, in the
+    // order asked, without waiting for it; a file that cannot be started or opened is not
+    // reported. The host may carry it out after the command has been handled.
     virtual void Start(const std::string& file, const std::string& folder) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
-    // The value held more actions than a command can have; the first ones were carried out.
+    // The value held more actions than a command can have: the first ones are carried out, and
+    // count actions after them (empty fields not counted) are ignored.
     virtual void ActionsDropped(const std::string& command, std::size_t count) = 0;
 };
 

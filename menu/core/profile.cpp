@@ -1,8 +1,12 @@
 #include "profile.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "utf8.h"
 
@@ -27,7 +31,95 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool SameName(const std::string& a, const std::string& b)
+// Windows-1252 code points of the bytes 0x80 to 0x9F (0 for the five unassigned ones, kept as
+// their Latin-1 control characters).
+const char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+std::string DecodeSettingsText(const std::string& bytes)
+{
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool little = byte(0) == 0xFF;
+        const auto unit = [&](std::size_t i) -> char32_t {
+            return little ? byte(i) | (byte(i + 1) << 8) : (byte(i) << 8) | byte(i + 1);
+        };
+        std::u32string chars;
+        chars.reserve(bytes.size() / 2);
+        std::size_t i = 2;
+        for (; i + 1 < bytes.size(); i += 2) {
+            const char32_t u = unit(i);
+            if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+                const char32_t low = unit(i + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    chars += 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                    continue;
+                }
+            }
+            // A lone half of a surrogate pair is no character.
+            chars += (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : u;
+        }
+        if (i < bytes.size())
+            chars += 0xFFFD;  // an odd byte at the end: a cut-off character
+        return korvane::CharsToUtf8(chars);
+    }
+    if (korvane::IsValidUtf8(bytes))
+        return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
+    std::u32string chars;
+    chars.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        char32_t c = b;
+        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
+            c = kCp1252High[b - 0x80];
+        chars += c;
+    }
+    return korvane::CharsToUtf8(chars);
+}
+
+bool ReadSettingsFile(const std::string& file, std::string& bytes, std::string* problem)
+{
+    bytes.clear();
+    const auto fail = [&](const std::string& why) {
+        if (problem)
+            *problem = why;
+        bytes.clear();
+        return false;
+    };
+    // Not blocking: a settings path that names a pipe must not hang the program.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? "missing" : std::string("cannot be read: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "is a folder" : "is not a plain file");
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            return fail(std::string("cannot be read: ") + std::strerror(error));
+        }
+    }
+    ::close(fd);
+    if (problem)
+        problem->clear();
+    return true;
+}
+
+bool SameSettingsName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
@@ -43,73 +135,58 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F (0 for the five unassigned ones, kept as
-// their Latin-1 control characters).
-const char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-}  // namespace
-
-std::string DecodeSettingsText(const std::string& bytes)
+TSettingsLine ParseSettingsLine(const std::string& raw)
 {
-    if (korvane::IsValidUtf8(bytes))
-        return bytes;
-    std::u32string chars;
-    chars.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const unsigned char b = static_cast<unsigned char>(ch);
-        char32_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            c = kCp1252High[b - 0x80];
-        chars += c;
+    TSettingsLine result;
+    const std::string trimmed = Trim(raw);
+    if (trimmed.empty() || trimmed[0] == ';')
+        return result;
+    if (trimmed[0] == '[') {
+        const std::size_t close = trimmed.find(']');
+        result.kind = TSettingsLine::kSection;
+        result.name = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        return result;
     }
-    return korvane::CharsToUtf8(chars);
+    const std::size_t eq = trimmed.find('=');
+    if (eq == std::string::npos)
+        return result;
+    result.kind = TSettingsLine::kEntry;
+    result.name = Trim(trimmed.substr(0, eq));
+    std::string value = Trim(trimmed.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (value.size() > kValueLimit) {
+        // 2047 characters, not bytes.
+        const std::u32string chars = korvane::Utf8ToChars(value);
+        if (chars.size() > kValueLimit)
+            value = korvane::CharsToUtf8(chars.substr(0, kValueLimit));
+    }
+    result.value = std::move(value);
+    return result;
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& def,
                                     const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadSettingsFile(file, bytes))
         return def;
-    std::string text = DecodeSettingsText(std::string(std::istreambuf_iterator<char>(in), {}));
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);  // the byte order mark some editors put at the start of UTF-8 files
-
-    std::istringstream lines(text);
+    std::istringstream lines(DecodeSettingsText(bytes));
     std::string line;
     bool in_section = false;
     bool section_seen = false;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::string trimmed = Trim(line);
-        if (!trimmed.empty() && trimmed[0] == '[') {
-            const std::size_t close = trimmed.find(']');
-            const std::string name = Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        TSettingsLine parsed = ParseSettingsLine(line);
+        if (parsed.kind == TSettingsLine::kSection) {
             if (section_seen && in_section)
                 break;  // only the first section of that name is read
-            in_section = SameName(name, section);
+            in_section = SameSettingsName(parsed.name, section);
             section_seen = section_seen || in_section;
-            continue;
+        } else if (in_section && parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, key)) {
+            return std::move(parsed.value);
         }
-        if (!in_section || trimmed.empty() || trimmed[0] == ';')
-            continue;
-        const std::size_t eq = trimmed.find('=');
-        if (eq == std::string::npos || !SameName(Trim(trimmed.substr(0, eq)), key))
-            continue;
-        std::string value = Trim(trimmed.substr(eq + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        if (value.size() > kValueLimit) {
-            // 2047 characters, not bytes.
-            const std::u32string chars = korvane::Utf8ToChars(value);
-            if (chars.size() > kValueLimit)
-                value = korvane::CharsToUtf8(chars.substr(0, kValueLimit));
-        }
-        return value;
     }
     return def;
 }

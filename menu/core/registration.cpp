@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "errors.h"
 #include "fpenv.h"
 #include "paths.h"
 
@@ -67,6 +68,19 @@ void SetCursorHooks(CursorHooks hooks)
     g_cursor = std::move(hooks);
 }
 
+LibraryFloatingPoint::LibraryFloatingPoint()
+{
+    std::fegetenv(&saved_);
+    std::fesetenv(FE_DFL_ENV);
+    korvane::Set8087CW(kLibraryControlWord);
+}
+
+LibraryFloatingPoint::~LibraryFloatingPoint()
+{
+    std::fesetenv(&saved_);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 bool CallLibraryEntry(const std::string& file_name, const std::string& entry_name, bool fail_critical_errors)
 {
     bool result = false;
@@ -90,26 +104,32 @@ bool CallLibraryEntry(const std::string& file_name, const std::string& entry_nam
     if (!folder.empty())
         SetCurrentDir(folder);
 
-    const std::uint16_t saved_cw = korvane::Get8087CW();
-    std::feclearexcept(FE_ALL_EXCEPT);
-    korvane::Set8087CW(kLibraryControlWord);
-    Finally restore_fpu([&] {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        korvane::Set8087CW(saved_cw);
-    });
-
-    void* library = ::dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    Finally release([&] {
-        if (library)
+    bool failed = false;
+    std::string failure;
+    {
+        const LibraryFloatingPoint library_fp;
+        if (void* library = ::dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            using Entry = std::int32_t (*)();
+            if (void* symbol = ::dlsym(library, entry_name.c_str())) {
+                result = true;
+                // The error's type, its message and its destructor may all live in the library:
+                // take what it says while the library is still loaded, and let it go before
+                // the library is released.
+                try {
+                    reinterpret_cast<Entry>(symbol)();
+                } catch (const std::exception& e) {
+                    failed = true;
+                    failure = e.what();
+                } catch (...) {
+                    failed = true;
+                }
+            }
             ::dlclose(library);
-    });
-    if (library) {
-        using Entry = std::int32_t (*)();
-        if (void* symbol = ::dlsym(library, entry_name.c_str())) {
-            result = true;
-            reinterpret_cast<Entry>(symbol)();
         }
     }
+    if (failed)
+        throw korvane::Exception("Erreur dans " + entry_name + " de " + file_name +
+                                 (failure.empty() ? std::string() : " : " + failure));
     return result;
 }
 

@@ -3,6 +3,7 @@
 // control word are restored whatever happens.
 #pragma once
 
+#include <cfenv>
 #include <functional>
 #include <string>
 
@@ -28,9 +29,27 @@ struct CursorHooks {
 };
 void SetCursorHooks(CursorHooks hooks);
 
+// The floating-point environment a library's own code runs in, for as long as the guard lives:
+// every exception masked, 53-bit precision, to nearest, no flush-to-zero. The whole environment
+// of the caller (x87 control word and SSE control register alike) is restored afterwards, with
+// no fault pending: a library built with fast-math switches flush-to-zero on when it is loaded,
+// and that must not leak into the rest of the program.
+class LibraryFloatingPoint {
+public:
+    LibraryFloatingPoint();
+    ~LibraryFloatingPoint();
+    LibraryFloatingPoint(const LibraryFloatingPoint&) = delete;
+    LibraryFloatingPoint& operator=(const LibraryFloatingPoint&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
 // Loads file_name, calls entry_name if the library has it, and releases the library. True when
-// the entry point was found and called (whatever it returned). An error the entry point raises
-// passes on to the caller once the library is released and the state restored.
+// the entry point was found and called (whatever it returned). An error the entry point raises,
+// of whatever type, comes back to the caller as a korvane::Exception naming the entry point and
+// the file, once the library is released and the state restored: the library's own error types
+// are gone with it.
 bool CallLibraryEntry(const std::string& file_name, const std::string& entry_name, bool fail_critical_errors);
 
 // Calls "DllRegisterServer" (do_register) or "DllUnregisterServer" of the library; the outcome

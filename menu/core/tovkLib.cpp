@@ -12,7 +12,7 @@ std::size_t SplitFields(char separator, std::string_view text, TFieldSlots& slot
     const auto store = [&](std::string_view part) {
         if (next < slots.size())
             slots[next++].assign(part);
-        else
+        else if (!part.empty())
             ++dropped;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -15,7 +15,7 @@ using TFieldSlots = std::array<std::string, kFieldSlots>;
 // Empties every slot, then stores the parts of text between separators in slots 0, 1, ... in
 // order: "a|b" fills slots 0 and 1, "|a" leaves slot 0 empty and puts "a" in slot 1, an empty
 // text leaves every slot empty. Parts beyond the last slot are dropped; the result is how many
-// were (0 when everything fitted).
+// of the dropped parts were not empty (0 when everything fitted): the actions that were lost.
 std::size_t SplitFields(char separator, std::string_view text, TFieldSlots& slots);
 
 // The index of the last non-empty slot, or -1 when all are empty.

@@ -17,7 +17,10 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+
 #include "classreg.h"
+#include "movie.h"
 
 namespace flashocx {
 
@@ -99,6 +102,18 @@ void Bridge::ready()
         onReady();
 }
 
+void Bridge::playerFailed(const QString& detail)
+{
+    if (onPlayerFailed)
+        onPlayerFailed(detail);
+}
+
+void Bridge::movieFailed(const QString& detail)
+{
+    if (onMovieFailed)
+        onMovieFailed(detail);
+}
+
 FlashControl::FlashControl()
     : profile_(new QWebEngineProfile()),  // off the record: nothing is written to disk
       page_(new PlayerPage(profile_, QUrl::fromLocalFile(LibraryFolder() + QStringLiteral("player.html")), nullptr)),
@@ -128,16 +143,52 @@ FlashControl::FlashControl()
         if (!pending_movie_.isEmpty())
             RunLoad(std::exchange(pending_movie_, QString()));
     };
+    bridge_->onPlayerFailed = [this](const QString& detail) {
+        Fail(QStringLiteral("le lecteur Flash ne démarre pas"), QStringLiteral("the engine did not start: ") + detail,
+             true);
+    };
+    bridge_->onMovieFailed = [this](const QString& detail) {
+        Fail(QStringLiteral("le lecteur Flash ne peut pas la lire"), QStringLiteral("the engine gave up: ") + detail,
+             false);
+    };
     channel_->registerObject(QStringLiteral("bridge"), bridge_);
     page_->setWebChannel(channel_);
 
+    // Only the player page's own load counts: the page never goes anywhere else.
+    auto first_load = std::make_shared<QMetaObject::Connection>();
+    *first_load = QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [this, first_load](bool ok) {
+        QObject::disconnect(*first_load);
+        if (!ok)
+            Fail(QStringLiteral("le lecteur Flash ne démarre pas"), QStringLiteral("the player page did not load"), true);
+    });
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                         if (status != QWebEnginePage::NormalTerminationStatus)
+                             Fail(QStringLiteral("le moteur d'affichage du lecteur Flash s'est arrêté"),
+                                  QStringLiteral("the web engine's process ended (status %1, code %2)")
+                                      .arg(int(status))
+                                      .arg(code),
+                                  true);
+                     });
+
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    // An incomplete installation is said plainly, not by the web engine's error page.
+    for (const QString& part : {QStringLiteral("player.html"), QStringLiteral("ruffle/ruffle.js")}) {
+        if (!QFileInfo(LibraryFolder() + part).isFile()) {
+            Fail(QStringLiteral("le lecteur Flash est incomplet, il manque %1").arg(part),
+                 LibraryFolder() + part + QStringLiteral(" is missing"), true);
+            return;
+        }
+    }
     page_->load(QUrl::fromLocalFile(LibraryFolder() + QStringLiteral("player.html")));
 }
 
 FlashControl::~FlashControl()
 {
+    // Nothing reaches the host while the engine shuts down.
+    handler_ = nullptr;
+    error_handler_ = nullptr;
     // The view and its page go before the profile they use.
     delete view_;
     delete page_;
@@ -155,11 +206,44 @@ void FlashControl::LoadMovie(int layer, const QString& url)
         qCWarning(lcFlash) << "only layer 0 is played; ignoring layer" << layer;
         return;
     }
-    const QString movie = url.contains(QLatin1String("://")) ? url : QUrl::fromLocalFile(url).toString();
+    movie_requested_ = true;
+    reported_ = false;
+    if (!broken_.isEmpty()) {
+        Fail(broken_, QString(), false);
+        return;
+    }
+    const QUrl address = url.contains(QLatin1String("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
+    if (address.isLocalFile()) {
+        const QString reason = QString::fromStdString(menu::CheckMovieFile(address.toLocalFile().toStdString()));
+        if (!reason.isEmpty()) {
+            Fail(reason, address.toLocalFile(), false);
+            return;
+        }
+    }
+    const QString movie = address.toString();
     if (ready_)
         RunLoad(movie);
     else
         pending_movie_ = movie;
+}
+
+void FlashControl::Fail(const QString& reason, const QString& detail, bool player)
+{
+    if (!detail.isEmpty())
+        qCWarning(lcFlash).noquote() << "cannot play:" << reason << "-" << detail;
+    if (player && broken_.isEmpty())
+        broken_ = reason;
+    if (!movie_requested_ || reported_)
+        return;
+    reported_ = true;
+    pending_movie_.clear();
+    if (error_handler_)
+        error_handler_(reason);
+}
+
+void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
+{
+    error_handler_ = std::move(handler);
 }
 
 void FlashControl::RunLoad(const QString& url)
@@ -177,17 +261,39 @@ void FlashControl::SetFSCommandHandler(std::function<void(const QString&, const 
 
 // The library's entry points.
 
+namespace {
+
+constexpr auto kFailure = static_cast<std::int32_t>(0x80004005);
+
+// The entry points are plain C: what goes wrong is said on the log and in the status code,
+// never thrown at the caller.
+template <class Action>
+std::int32_t RegistrationStatus(const char* entry, Action&& action) noexcept
+{
+    try {
+        action();
+        return 0;
+    } catch (const std::exception& e) {
+        qCWarning(flashocx::lcFlash).noquote() << entry << "failed:" << QString::fromStdString(e.what());
+    } catch (...) {
+        qCWarning(flashocx::lcFlash).noquote() << entry << "failed";
+    }
+    return kFailure;
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer()
 {
-    constexpr auto kFailure = static_cast<std::int32_t>(0x80004005);
-    return menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer))
-               ? 0
-               : kFailure;
+    return RegistrationStatus("DllRegisterServer", [] {
+        menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer));
+    });
 }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllUnregisterServer()
 {
-    return menu::UnregisterClassLibrary(menu::kShockwaveFlashClassId) ? 0 : static_cast<std::int32_t>(0x80004005);
+    return RegistrationStatus("DllUnregisterServer",
+                              [] { menu::UnregisterClassLibrary(menu::kShockwaveFlashClassId); });
 }
 
 extern "C" __attribute__((visibility("default"))) menu::IShockwaveFlash* KorvaneCreateShockwaveFlash()

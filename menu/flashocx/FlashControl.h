@@ -46,10 +46,16 @@ public:
     using QObject::QObject;
     std::function<void(const QString&, const QString&)> onCommand;
     std::function<void()> onReady;
+    std::function<void(const QString&)> onPlayerFailed;
+    std::function<void(const QString&)> onMovieFailed;
 
 public slots:
     void fsCommand(const QString& command, const QString& args);
     void ready();
+    // The engine could not be started in the page (what went wrong, for the log).
+    void playerFailed(const QString& detail);
+    // The engine gave up on the movie (its own error text, for the log).
+    void movieFailed(const QString& detail);
 };
 
 class FlashControl : public menu::IShockwaveFlash {
@@ -60,9 +66,13 @@ public:
     QWidget* Widget() override;
     void LoadMovie(int layer, const QString& url) override;
     void SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler) override;
+    void SetErrorHandler(std::function<void(const QString&)> handler) override;
 
 private:
     void RunLoad(const QString& url);
+    // The movie cannot be played: reason for the user (French), detail for the log. Reported once
+    // per movie. A failure of the player itself (player) is kept and given to every later movie.
+    void Fail(const QString& reason, const QString& detail, bool player);
 
     QWebEngineProfile* profile_;
     PlayerPage* page_;
@@ -72,6 +82,10 @@ private:
     bool ready_ = false;
     QString pending_movie_;
     std::function<void(const QString&, const QString&)> handler_;
+    std::function<void(const QString&)> error_handler_;
+    QString broken_;  // why the player cannot play anything, found before a movie was asked for
+    bool movie_requested_ = false;
+    bool reported_ = false;
 };
 
 }  // namespace flashocx

@@ -1,9 +1,10 @@
 // A stand-in control library for the launcher's window tests: it registers itself like the real
 // one and gives a plain widget as its control, recording the movies it is asked to play and
-// sending the commands a test asks it to.
+// sending the commands a test asks it to and failing to play when a test asks it to.
 #include <QLabel>
 
 #include <string>
+#include <utility>
 
 #include "classreg.h"
 #include "flash_interface.h"
@@ -12,17 +13,25 @@ namespace {
 
 std::string g_last_movie;
 std::function<void(const QString&, const QString&)> g_handler;
+std::function<void(const QString&)> g_error_handler;
+std::string g_load_failure;  // when set, the next movie fails at once with this reason
 
 class FixtureControl : public menu::IShockwaveFlash {
 public:
     FixtureControl() : label_(new QLabel(QStringLiteral("movie"))) {}
     ~FixtureControl() override { delete label_; }
     QWidget* Widget() override { return label_; }
-    void LoadMovie(int layer, const QString& url) override { g_last_movie = std::to_string(layer) + " " + url.toStdString(); }
+    void LoadMovie(int layer, const QString& url) override
+    {
+        g_last_movie = std::to_string(layer) + " " + url.toStdString();
+        if (!g_load_failure.empty() && g_error_handler)
+            g_error_handler(QString::fromStdString(std::exchange(g_load_failure, std::string())));
+    }
     void SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler) override
     {
         g_handler = std::move(handler);
     }
+    void SetErrorHandler(std::function<void(const QString&)> handler) override { g_error_handler = std::move(handler); }
 
 private:
     QLabel* label_;
@@ -32,7 +41,12 @@ private:
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer()
 {
-    return menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer)) ? 0 : 1;
+    try {
+        menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer));
+        return 0;
+    } catch (...) {
+        return 1;
+    }
 }
 
 extern "C" __attribute__((visibility("default"))) menu::IShockwaveFlash* KorvaneCreateShockwaveFlash()
@@ -49,4 +63,17 @@ extern "C" __attribute__((visibility("default"))) void KorvaneFixtureSend(const 
 {
     if (g_handler)
         g_handler(QString::fromUtf8(command), QString::fromUtf8(args));
+}
+
+// The next movie fails while it is being loaded, with this reason.
+extern "C" __attribute__((visibility("default"))) void KorvaneFixtureFailNextLoad(const char* reason)
+{
+    g_load_failure = reason;
+}
+
+// The movie that plays fails now, as a player finding a fault later would report it.
+extern "C" __attribute__((visibility("default"))) void KorvaneFixtureFail(const char* reason)
+{
+    if (g_error_handler)
+        g_error_handler(QString::fromUtf8(reason));
 }

@@ -8,9 +8,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "application.h"
+#include "korvane_application.h"
 #include "launcher_folder.h"
 #include "main.h"
 #include "registration.h"
@@ -24,6 +25,12 @@ void CaptureLog(QtMsgType type, const QMessageLogContext& context, const QString
 {
     g_log << message;
     g_previous(type, context, message);
+}
+
+// A message box no test asks for shows on the test log.
+void UnexpectedMessage(const korvane::TApplication::MessageBoxData& box)
+{
+    qWarning() << "unexpected message:" << box.text;
 }
 
 }  // namespace
@@ -74,27 +81,60 @@ class FlashControlTest : public QObject {
         QVERIFY(QFile::copy(shipped, app + "menu.swf"));
     }
 
-    // Shows the window and clicks at `point` (window pixels) until the movie, loading
-    // meanwhile, answers with an fscommand; returns the fscommand lines the window logged.
-    static QStringList ClickUntilCommand(menu::TfmMain& form, const QPoint& point)
+    // The result of a script run in the player page (one query at a time).
+    static QVariant Evaluate(QWebEnginePage* page, const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, 30000) ? result : QVariant();
+    }
+
+    // Shows the window and waits until the movie's buttons answer the mouse: the movie's frame
+    // script has run (it sends "showmenu" once its buttons are placed) and the engine draws at
+    // the window's size, so that window and stage pixels agree. Then clicks once at `point`
+    // (window pixels) and waits for the command; returns the fscommand lines the window logged
+    // for commands other than "showmenu".
+    static QStringList ClickOnce(menu::TfmMain& form, const QPoint& point)
     {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
-            return {};
+            return {QStringLiteral("window not exposed")};
+        if (!QTest::qWaitFor([] { return g_log.contains(QStringLiteral("FSCommand: showmenu false")); }, 60000))
+            return {QStringLiteral("the movie never ran its frame script")};
+        QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
+        if (!view)
+            return {QStringLiteral("no web view")};
+        const QString size = QStringLiteral("%1x%2").arg(view->width()).arg(view->height());
+        const QString canvas = QStringLiteral(
+            "(() => { const p = document.querySelector('#stage > *');"
+            " const c = p && p.shadowRoot && p.shadowRoot.querySelector('canvas');"
+            " return c ? c.width + 'x' + c.height : ''; })()");
+        QDeadlineTimer deadline(30000);
+        QString drawn;
+        while ((drawn = Evaluate(view->page(), canvas).toString()) != size && !deadline.hasExpired()) {
+        }
+        if (drawn != size)
+            return {QStringLiteral("the engine draws at ") + drawn + " in a view of " + size};
+
         QWidget* target = form.FlashControl->focusProxy() ? form.FlashControl->focusProxy() : form.FlashControl;
         for (QWidget* w : form.FlashControl->findChildren<QWidget*>()) {
             if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
                 target = w;
         }
         const QPoint local = target->mapFrom(&form, point);
-        const auto commands = [] { return g_log.filter(QRegularExpression(QStringLiteral("^FSCommand: "))); };
-        QDeadlineTimer deadline(60000);
-        while (commands().isEmpty() && !deadline.hasExpired()) {
-            QTest::mouseMove(target, local);
-            QTest::mouseClick(target, Qt::LeftButton, {}, local);
-            QTest::qWait(200);
-        }
-        QTest::qWait(500);  // a stray second command would show by now
+        const auto commands = [] {
+            QStringList lines = g_log.filter(QRegularExpression(QStringLiteral("^FSCommand: ")));
+            lines.removeAll(QStringLiteral("FSCommand: showmenu false"));
+            return lines;
+        };
+        QTest::mouseMove(target, local);
+        QTest::mouseClick(target, Qt::LeftButton, {}, local);
+        if (!QTest::qWaitFor([&] { return !commands().isEmpty(); }, 30000))
+            return {QStringLiteral("no command after the click")};
         return commands();
     }
 
@@ -120,40 +160,109 @@ private slots:
         QVERIFY(form.FlashControl);
         form.show();
         QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(QStringLiteral("https://dastrel.example/page"))}, 60000);
-        // The player stays on its page.
+        // The player stays on its page: the link went to the browser instead.
         QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
         QVERIFY(view);
-        QTest::qWait(500);
         QVERIFY2(view->url().toString().endsWith(QLatin1String("/player.html")), qPrintable(view->url().toString()));
     }
 
     void aClickOnTheMoviesButtonReachesTheWindow()
     {
         Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
-
+        g_log.clear();
         g_previous = qInstallMessageHandler(CaptureLog);
+        QStringList commands;
         {
             menu::TfmMain form;
             QVERIFY(form.FlashControl);
-            form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QWidget* target = form.FlashControl->focusProxy() ? form.FlashControl->focusProxy() : form.FlashControl;
-            for (QWidget* w : form.FlashControl->findChildren<QWidget*>()) {
-                if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
-                    target = w;
-            }
-            // Clicked until the movie, loading meanwhile, answers.
-            const QPoint button(100, 75);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    QTest::mouseMove(target, button);
-                    QTest::mouseClick(target, Qt::LeftButton, {}, button);
-                    QTest::qWait(200);
-                    return g_log.contains(QStringLiteral("FSCommand: clic bouton"));
-                }(),
-                60000);
+            commands = ClickOnce(form, QPoint(100, 75));
         }
         qInstallMessageHandler(g_previous);
+        QCOMPARE(commands, QStringList{QStringLiteral("FSCommand: clic bouton")});
+    }
+
+    // A movie that cannot be played is said in French in an error box, as an error while loading
+    // the movie, and the window stays; the engine is not left to show its own error panel.
+    void aMovieThatCannotBePlayedIsReportedInABox_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // null: the movie as written
+        QTest::addColumn<int>("cut");           // bytes of it kept, -1: all
+        QTest::addColumn<QString>("removed");   // a file of the player taken away
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a movie") << QByteArray("Ceci n'est pas une animation.") << -1 << ""
+                                     << "ce n'est pas une animation Flash";
+        QTest::newRow("empty") << QByteArray("") << -1 << "" << "le fichier est vide";
+        QTest::newRow("cut off") << QByteArray() << 30 << "" << "le fichier est incomplet";
+        QTest::newRow("engine missing") << QByteArray() << -1 << "ruffle/ruffle.js"
+                                        << "le lecteur Flash est incomplet, il manque ruffle/ruffle.js";
+        QTest::newRow("player page missing") << QByteArray() << -1 << "player.html"
+                                             << "le lecteur Flash est incomplet, il manque player.html";
+    }
+    void aMovieThatCannotBePlayedIsReportedInABox()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, cut);
+        QFETCH(QString, removed);
+        QFETCH(QString, reason);
+        Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
+        const QString app = dir->filePath(QStringLiteral("app/"));
+        QFile movie(app + "menu.swf");
+        QVERIFY(movie.open(QIODevice::ReadWrite));
+        if (!bytes.isNull()) {
+            movie.resize(0);
+            movie.write(bytes);
+        } else if (cut >= 0) {
+            movie.resize(cut);
+        }
+        movie.close();
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(app + removed));
+
+        QList<korvane::TApplication::MessageBoxData> boxes;
+        korvane::Application().SetPresenter(
+            [&boxes](const korvane::TApplication::MessageBoxData& box) { boxes << box; });
+        {
+            menu::TfmMain form;
+            QVERIFY(!form.Terminated());
+            QVERIFY(form.FlashControl);
+        }
+        korvane::Application().SetPresenter(UnexpectedMessage);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[0].text, "Erreur lors du chargement de l'animation menu.swf : " + reason + ".");
+    }
+
+    // A movie that looks whole but that the engine gives up on (LZMA data that does not unpack)
+    // is reported in the same box once the engine has tried; its own panel stays hidden.
+    void anEngineThatGivesUpIsReportedWithoutItsPanel()
+    {
+        Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
+        QFile movie(dir->filePath(QStringLiteral("app/menu.swf")));
+        QVERIFY(movie.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // "ZWS", version, unpacked length, packed length, coder properties, data.
+        movie.write(QByteArray("ZWS\x0D\xE8\x03\x00\x00\x14\x00\x00\x00\x5D\x00\x00\x10\x00", 17) +
+                    QByteArray(20, '\xFF'));
+        movie.close();
+
+        QList<korvane::TApplication::MessageBoxData> boxes;
+        korvane::Application().SetPresenter(
+            [&boxes](const korvane::TApplication::MessageBoxData& box) { boxes << box; });
+        menu::TfmMain form;
+        QVERIFY(form.FlashControl);
+        form.show();
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 60000);
+        korvane::Application().SetPresenter(UnexpectedMessage);
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("Erreur lors du chargement de l'animation menu.swf : le lecteur Flash ne peut pas la lire."));
+        QVERIFY(form.isVisible());
+        QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
+        QVERIFY(view);
+        const QVariant panel = Evaluate(view->page(), QStringLiteral(
+            "(() => { const p = document.querySelector('#stage > *');"
+            " const panel = p && p.shadowRoot && p.shadowRoot.querySelector('#panic');"
+            " return panel ? getComputedStyle(panel).display : 'no panel'; })()"));
+        QCOMPARE(panel.toString(), QStringLiteral("none"));
     }
 
     // Points of the shipped menu's buttons, in stage pixels (the window is the stage), as the
@@ -188,9 +297,9 @@ private slots:
         QCOMPARE(form.size(), QSize(800, 600));
         g_log.clear();
         g_previous = qInstallMessageHandler(CaptureLog);
-        const QStringList commands = ClickUntilCommand(form, point);
+        const QStringList commands = ClickOnce(form, point);
         qInstallMessageHandler(g_previous);
-        // Exactly this button's command, with no arguments, and no neighbour's.
+        // This button's command, with no arguments, and no neighbour's.
         QCOMPARE(commands, QStringList{QStringLiteral("FSCommand: ") + command + " "});
     }
 };
@@ -201,10 +310,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // tests run as root here
     QApplication app(argc, argv);
-    calcframe::Application().Initialize();
-    calcframe::Application().SetPresenter([](const calcframe::TApplication::MessageBoxData& box) {
-        qWarning() << "unexpected message:" << box.text;
-    });
+    korvane::Application().Initialize();
+    korvane::Application().SetPresenter(UnexpectedMessage);
     FlashControlTest test;
     return QTest::qExec(&test, argc, argv);
 }

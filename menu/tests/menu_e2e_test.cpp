@@ -144,13 +144,15 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(recorded(), "note.sh|" + app + "outils|0", 90000);
         if (exits) {
-            QVERIFY(process.waitForFinished(30000));
+            // The launcher may have ended while the test waited for the record.
+            QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(30000));
             QCOMPARE(process.exitStatus(), QProcess::NormalExit);
             QCOMPARE(process.exitCode(), 0);
         } else {
-            QTest::qWait(500);
             QCOMPARE(process.state(), QProcess::Running);
             Stop(process);
+            // Still running when stopped: it did not end by itself.
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         }
         QCOMPARE(Messages(), QStringList{kRepair});
     }
@@ -169,14 +171,12 @@ private slots:
         Install(control);
         QProcess process;
         Start(process);
-        QDeadlineTimer deadline(30000);
-        while (Messages().isEmpty() && !deadline.hasExpired())
-            QTest::qWait(100);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(!Messages().isEmpty(), 30000);
         const bool running = process.state() == QProcess::Running;
         Stop(process);
         QCOMPARE(Messages(), QStringList{"plain|menu|" + app + missing + " introuvable."});
         QVERIFY(running);
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }
 };
 

@@ -5,18 +5,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 
-#include "application.h"
+#include "korvane_application.h"
 #include "classreg.h"
 #include "launcher_folder.h"
 #include "main.h"
 #include "message_box_recorder.h"
 #include "registration.h"
 
-using calcframe::Application;
+using korvane::Application;
 
 namespace {
 
@@ -71,14 +73,31 @@ class MenuWindowTest : public QObject {
         QVERIFY(form->FlashControl);
         form->show();
     }
+    // A function of the stand-in control. The library stays loaded, as the launcher keeps it:
+    // what a test sets in it before the launcher starts is still there when the launcher
+    // creates the control.
+    template <class Function>
+    Function Fixture(const char* name)
+    {
+        void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW);
+        return library ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
+    }
     // The movie sends a command through the stand-in control.
     void Send(const QString& command)
     {
-        void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
-        QVERIFY(library);
-        auto send = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(library, "KorvaneFixtureSend"));
+        const auto send = Fixture<void (*)(const char*, const char*)>("KorvaneFixtureSend");
+        QVERIFY(send);
         send(command.toUtf8().constData(), "");
-        ::dlclose(library);
+    }
+    // The launcher's log while it runs f.
+    template <class F>
+    QStringList LogOf(F&& f)
+    {
+        g_log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
+        f();
+        qInstallMessageHandler(previous);
+        return g_log;
     }
 
 public slots:
@@ -151,6 +170,26 @@ private slots:
         QVERIFY(form.FlashControl == nullptr);
     }
 
+    // A library whose registration raises an error of its own type: the error is reported, the
+    // launcher goes on with the bare window, and "Installation" reports it again.
+    void aRegistrationThatRaisesIsReported()
+    {
+        PlaceControl("libkorvane_fixture_ownerror.so");
+        Write("menu.swf", "FWS");
+        const QString error = "Erreur dans DllRegisterServer de " + app + "Flash.ocx : enregistrement refusé.";
+        menu::TfmMain form;
+        QCOMPARE(messages.Texts(), (QStringList{QStringLiteral("Flash player n'est pas installé correctement. Nous "
+                                                               "allons l'installer maintenant."),
+                                                error}));
+        QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
+        QVERIFY(!form.Terminated());
+        QVERIFY(form.FlashControl == nullptr);
+        form.show();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(messages.Texts().size(), 3);
+        QCOMPARE(messages.Texts().last(), error);
+    }
+
     void anUnregisteredControlIsRegisteredAndPlaysTheMovie()
     {
         PlaceControl("libkorvane_fixture_control.so");
@@ -180,7 +219,7 @@ private slots:
     void aStaleRegistryEntryIsRepaired()
     {
         // The control was registered from a folder that is gone.
-        QVERIFY(menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, (dir->path() + "/old/Flash.ocx").toStdString()));
+        menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, (dir->path() + "/old/Flash.ocx").toStdString());
         PlaceControl("libkorvane_fixture_control.so");
         Write("menu.swf", "FWS");
         menu::TfmMain form;
@@ -235,7 +274,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("commands");  // the section "Command"; null: no settings file
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QStringList>("started");  // name|working folder|argument count, sorted
+        QTest::addColumn<QStringList>("started");  // name|working folder|argument count, in order
         QTest::addColumn<QStringList>("documents");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QStringList>("messages");
@@ -269,7 +308,7 @@ private slots:
             << QByteArray("go=sub\\prog.exe") << "go" << QStringList{"prog.exe|app/sub|0"} << QStringList() << false
             << QStringList();
         QTest::newRow("leading blank kept") << QByteArray("go=a.exe| b.exe") << "go"
-                                            << QStringList{" b.exe|app|0", "a.exe|app|0"} << QStringList() << false
+                                            << QStringList{"a.exe|app|0", " b.exe|app|0"} << QStringList() << false
                                             << QStringList();
         QTest::newRow("absolute path stays in the folder") << QByteArray("go=/a.exe") << "go" << a << QStringList()
                                                            << false << QStringList();
@@ -301,20 +340,146 @@ private slots:
         std::unique_ptr<menu::TfmMain> form;
         StartWithControl(form);
 
-        Send(command);
-        QStringList expected;
-        for (QString line : started)
-            expected << line.replace(QLatin1String("|app"), "|" + app.chopped(1));
+        const QStringList log = LogOf([&] {
+            Send(command);
+            QTRY_COMPARE(form->PendingActions(), 0);
+        });
+        // What the launcher started, in order, and what each program saw.
+        QStringList expected, expectedLog;
+        for (QString line : started) {
+            line.replace(QLatin1String("|app"), "|" + app.chopped(1));
+            const QStringList parts = line.split('|');
+            expectedLog << "started: " + parts[1] + "/" + parts[0];
+            expected << line;
+        }
+        QStringList startedLog = log.filter(QRegularExpression(QStringLiteral("^started: ")));
+        for (QString& line : startedLog)
+            line = QDir::cleanPath(line);  // "/a.exe" is appended to the folder as it stands
+        QCOMPARE(startedLog, expectedLog);
         expected.sort();
         QTRY_COMPARE_WITH_TIMEOUT(Started(), expected, 10000);
-        QTest::qWait(300);  // nothing more starts
-        QCOMPARE(Started(), expected);
         QStringList expectedDocuments;
         for (const QString& document : documents)
             expectedDocuments << app + document;
         QCOMPARE(opened, expectedDocuments);
         QCOMPARE(form->isVisible(), !closed);
         QCOMPARE(this->messages.Texts(), messages);
+    }
+
+    // Starting a program waits until it is under way: a command's programs are started one per
+    // turn of the event loop, in order, so that a long list does not freeze the window; "exit"
+    // closes it once they are all started.
+    void startsLeaveTheEventLoopRunning()
+    {
+        const QStringList names{"p1.exe", "p2.exe", "p3.exe", "p4.exe", "p5.exe"};
+        for (const QString& name : names)
+            WriteProgram(name);
+        Write("menu.ini", "[Command]\r\ngo=exit|" + names.join('|').toUtf8() + "\r\n");
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+        int pendingAtTick = -1;
+        const QStringList log = LogOf([&] {
+            Send("go");
+            QCOMPARE(form->PendingActions(), 6);  // five starts and the close, none done yet
+            QTimer::singleShot(0, [&] { pendingAtTick = form->PendingActions(); });
+            QTRY_COMPARE(form->PendingActions(), 0);
+        });
+        QVERIFY2(pendingAtTick > 0, "the event loop did not run between the starts");
+        QStringList expectedLog;
+        for (const QString& name : names)
+            expectedLog << "started: " + app + name;
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^started: "))), expectedLog);
+        QVERIFY(!form->isVisible());
+        QTRY_COMPARE(Started().size(), names.size());
+    }
+
+    // The log counts the actions a command lost to the 1001-action limit; empty fields are none.
+    void actionsBeyondTheLimitAreCountedOnTheLog_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QStringList>("warnings");
+        const QByteArray fill(1000, '|');
+        QTest::newRow("two actions beyond")
+            << "go=" + fill + "a.exe|b.exe||exit" << QStringList{"command go lists more than 1001 actions; the 2 after them were ignored"};
+        QTest::newRow("only empty fields beyond") << "go=" + fill + "a.exe|||" << QStringList();
+    }
+    void actionsBeyondTheLimitAreCountedOnTheLog()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, warnings);
+        WriteProgram("a.exe");
+        Write("menu.ini", "[Command]\n" + value + "\n");
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+        const QStringList log = LogOf([&] {
+            Send("go");
+            QTRY_COMPARE(form->PendingActions(), 0);
+        });
+        QCOMPARE(log.filter(QStringLiteral("actions;")), warnings);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^started: "))), QStringList{"started: " + app + "a.exe"});
+        QVERIFY(form->isVisible());
+        QTRY_COMPARE(Started().size(), 1);
+    }
+
+    // A movie the control cannot play is said in an error box, as an error while loading the
+    // movie; the window stays, with the control.
+    void aMovieThatCannotBePlayedIsReported_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("found while loading") << false;
+        QTest::newRow("found later by the player") << true;
+    }
+    void aMovieThatCannotBePlayedIsReported()
+    {
+        QFETCH(bool, later);
+        PlaceControl("libkorvane_fixture_control.so");
+        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        Write("menu.swf", "FWS");
+        Write("menu.ini", "[Menu]\nCaption=Accueil\n");
+        if (!later) {
+            const auto failNext = Fixture<void (*)(const char*)>("KorvaneFixtureFailNextLoad");
+            QVERIFY(failNext);
+            failNext("ce n'est pas une animation Flash");
+        }
+        menu::TfmMain form;
+        if (later) {
+            form.show();
+            const auto fail = Fixture<void (*)(const char*)>("KorvaneFixtureFail");
+            QVERIFY(fail);
+            fail("le lecteur Flash ne peut pas la lire");
+        }
+        const QString reason = later ? "le lecteur Flash ne peut pas la lire" : "ce n'est pas une animation Flash";
+        QCOMPARE(messages.Texts(), QStringList{"Erreur lors du chargement de l'animation menu.swf : " + reason + "."});
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.boxes[0].title, QStringLiteral("Accueil"));
+        QVERIFY(!form.Terminated());
+        QVERIFY(form.FlashControl != nullptr);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Accueil"));
+    }
+
+    // A settings path that is a folder, or a missing settings file, gives the defaults without a
+    // box; the administrator finds one note on the log, however many times the file is read.
+    void anUnusableSettingsFileGivesTheDefaults_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a folder") << true;
+    }
+    void anUnusableSettingsFileGivesTheDefaults()
+    {
+        QFETCH(bool, folder);
+        if (folder)
+            QVERIFY(QDir().mkpath(app + "menu.ini"));
+        std::unique_ptr<menu::TfmMain> form;
+        const QStringList log = LogOf([&] {
+            StartWithControl(form);
+            Send("go");
+            Send("go");
+        });
+        QCOMPARE(form->size(), QSize(800, 600));
+        QCOMPARE(messages.Texts(), (QStringList{"Non trouvé : go", "Non trouvé : go"}));
+        const QString note = "settings file " + app + "menu.ini " + (folder ? "is a folder" : "missing") + " - the defaults apply";
+        QCOMPARE(log.filter(QStringLiteral("settings file")), QStringList{note});
     }
 
     void theSettingsFileIsReadForEveryCommand()

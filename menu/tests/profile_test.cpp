@@ -16,7 +16,7 @@ protected:
         std::ofstream(path_, std::ios::binary) << bytes;
         return path_.string();
     }
-    void TearDown() override { std::filesystem::remove(path_); }
+    void TearDown() override { std::filesystem::remove_all(path_); }
 
     std::filesystem::path path_ = std::filesystem::temp_directory_path() /
                                   ("korvane-profile-" + std::to_string(::getpid()) + ".ini");
@@ -95,6 +95,42 @@ TEST_F(SettingsFile, FilesWrittenOnWindows)
     EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "", file), "Présentation");
     file = Write("[Menu]\nCaption=Présentation\n");
     EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "", file), "Présentation");
+}
+
+// What Windows editors save as "Unicode" (UTF-16 with its byte order mark) reads like UTF-8.
+TEST_F(SettingsFile, Utf16WithItsByteOrderMark)
+{
+    const std::u16string text = u"[Menu]\r\nCaption=Présentation € 𝄞\r\n[Command]\r\nbéton=outils\\béton.exe|exit\r\n";
+    const auto encode = [&text](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : text) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        const std::string file = Write(encode(little));
+        EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "", file), "Présentation € 𝄞");
+        EXPECT_EQ(GetPrivateProfileString("Command", "béton", "", file), "outils\\béton.exe|exit");
+        EXPECT_EQ(GetPrivateProfileInt("Menu", "Width", 800, file), 800);
+    }
+    // Half a surrogate pair, and an odd byte at the end, are no characters.
+    EXPECT_EQ(DecodeSettingsText(std::string("\xFF\xFE" "a\0\x3D\xD8" "b\0" "c", 9)), "a\uFFFDb\uFFFD");
+}
+
+// A settings path that is no readable file gives the defaults and never an error.
+TEST_F(SettingsFile, WhatCannotBeReadGivesTheDefaults)
+{
+    std::filesystem::create_directories(path_);
+    EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "défaut", path_.string()), "défaut");
+    EXPECT_EQ(GetPrivateProfileInt("Menu", "Width", 800, path_.string()), 800);
+    std::string bytes, problem;
+    EXPECT_FALSE(ReadSettingsFile(path_.string(), bytes, &problem));
+    EXPECT_EQ(problem, "is a folder");
+    EXPECT_FALSE(ReadSettingsFile(path_.string() + "/absent.ini", bytes, &problem));
+    EXPECT_EQ(problem, "missing");
 }
 
 }  // namespace

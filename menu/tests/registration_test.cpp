@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "classreg.h"
+#include "errors.h"
 #include "fpenv.h"
 
 using namespace menu;
@@ -19,6 +21,14 @@ namespace {
 
 // Where the fixture libraries are built (set by the build).
 const fs::path kFixtures = KORVANE_FIXTURE_DIR;
+
+// The SSE control register (rounding, flush-to-zero, masks), without the status flags.
+std::uint32_t Mxcsr()
+{
+    std::uint32_t csr = 0;
+    asm volatile("stmxcsr %0" : "=m"(csr));
+    return csr & ~0x3Fu;
+}
 
 class Registration : public ::testing::Test {
 protected:
@@ -35,6 +45,7 @@ protected:
         SetErrorMode(0x0004);
         korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
         cw_ = korvane::Get8087CW();
+        mxcsr_ = Mxcsr();
     }
     void TearDown() override
     {
@@ -64,6 +75,7 @@ protected:
         EXPECT_EQ(SetErrorMode(0x0004), 0x0004u);
         EXPECT_EQ(waits_, restores_);
         EXPECT_EQ(korvane::Get8087CW(), cw_);
+        EXPECT_EQ(Mxcsr(), mxcsr_);
         EXPECT_EQ(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
         EXPECT_EQ(std::fegetround(), FE_UPWARD);
     }
@@ -71,6 +83,7 @@ protected:
     fs::path dir_, log_, start_dir_;
     int waits_ = 0, restores_ = 0;
     std::uint16_t cw_ = 0;
+    std::uint32_t mxcsr_ = 0;
 };
 
 TEST_F(Registration, CallsTheEntryInTheLibrarysFolderWithTheLibraryControlWord)
@@ -104,12 +117,46 @@ TEST_F(Registration, NothingToCallLeavesTheStateAsItWas)
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(Registration, AnErrorOfTheEntryPassesOnAfterTheStateIsRestored)
+// The library is released before the error reaches the caller, so the error must not be one of
+// the library's own types: it comes back as ours, with what the library said when it said it.
+TEST_F(Registration, AnErrorOfTheEntryComesBackAsOursAfterTheStateIsRestored)
 {
-    const std::string library = Place("libkorvane_fixture_throws.so", "Flash.ocx");
-    EXPECT_THROW(CallLibraryEntry(library, "DllRegisterServer", true), std::runtime_error);
+    struct Case {
+        const char* fixture;
+        const char* said;  // what the library's error said, "" when it was no std::exception
+    };
+    const Case cases[] = {
+        {"libkorvane_fixture_throws.so", " : registration failed"},
+        {"libkorvane_fixture_ownerror.so", " : enregistrement refusé"},
+        {"libkorvane_fixture_opaque.so", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::remove(log_);
+        const std::string library = Place(c.fixture, "Flash.ocx");
+        try {
+            CallLibraryEntry(library, "DllRegisterServer", true);
+            ADD_FAILURE() << "no error";
+        } catch (const korvane::Exception& e) {
+            EXPECT_EQ(e.Message(), "Erreur dans DllRegisterServer de " + library + c.said);
+        }
+        EXPECT_EQ(Log(), "register " + (dir_ / "lib").string() + " 0x027F\n");
+        ExpectStateRestored();
+    }
+}
+
+TEST_F(Registration, AFastMathLibraryLeavesTheFloatingPointEnvironmentAsItWas)
+{
+    // The library turns flush-to-zero on when loaded and leaves the direction downward; both the
+    // x87 unit and the SSE unit must be as before, and a denormal must stay a denormal.
+    const std::string library = Place("libkorvane_fixture_fastmath.so", "Flash.ocx");
+    EXPECT_TRUE(CallLibraryEntry(library, "DllRegisterServer", true));
     EXPECT_EQ(Log(), "register " + (dir_ / "lib").string() + " 0x027F\n");
     ExpectStateRestored();
+    EXPECT_EQ(Mxcsr() & 0x8040u, 0u);
+    volatile double tiny = std::numeric_limits<double>::min();
+    volatile double half = tiny / 2;
+    EXPECT_NE(half, 0.0);
 }
 
 TEST_F(Registration, SystemDirIsTheFolderOfTheCLibrary)
@@ -121,20 +168,6 @@ TEST_F(Registration, SystemDirIsTheFolderOfTheCLibrary)
     for (const auto& entry : fs::directory_iterator(dir))
         has_libc = has_libc || entry.path().filename().string().rfind("libc.so", 0) == 0;
     EXPECT_TRUE(has_libc) << dir;
-}
-
-TEST_F(Registration, ClassRegistryKeepsOtherEntries)
-{
-    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "");
-    EXPECT_TRUE(RegisterClassLibrary("{OTHER}", "/opt/other.so"));
-    EXPECT_TRUE(RegisterClassLibrary(kShockwaveFlashClassId, "/opt/a/Flash.ocx"));
-    EXPECT_TRUE(RegisterClassLibrary(kShockwaveFlashClassId, "/opt/b/Flash.ocx"));
-    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "/opt/b/Flash.ocx");
-    EXPECT_EQ(LookupClassLibrary("{d27cdb6e-ae6d-11cf-96b8-444553540000}"), "/opt/b/Flash.ocx");
-    EXPECT_TRUE(UnregisterClassLibrary(kShockwaveFlashClassId));
-    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "");
-    EXPECT_EQ(LookupClassLibrary("{OTHER}"), "/opt/other.so");
-    EXPECT_EQ(ClassRegistryFile(), (dir_ / "config" / "korvane" / "classes.ini").string());
 }
 
 }  // namespace

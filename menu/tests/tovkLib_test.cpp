@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EmptyBetween", "prog.exe||doc.txt", {{0, "prog.exe"}, {2, "doc.txt"}}, 2, 0},
         SplitCase{"BlanksKept", " a | b ", {{0, " a "}, {1, " b "}}, 1, 0},
         SplitCase{"ExactlyAllSlots", Repeat("|", 1000) + "z", {{1000, "z"}}, 1000, 0},
-        // Parts that find no slot are dropped and counted; the first 1001 are kept.
+        // Parts that find no slot are dropped, and those that are actions counted; the first
+        // 1001 are kept.
         SplitCase{"OnePartTooMany", Repeat("|", 1000) + "z|y", {{1000, "z"}}, 1000, 1},
         SplitCase{"ManyTooMany", "a" + Repeat("|x", 1500), [] {
                       std::vector<std::pair<int, std::string>> v{{0, "a"}};
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                           v.emplace_back(i, "x");
                       return v;
                   }(), 1000, 500},
-        SplitCase{"TrailingSeparatorBeyondTheSlots", Repeat("|", 1001), {}, -1, 1}),
+        SplitCase{"TrailingSeparatorBeyondTheSlots", Repeat("|", 1001), {}, -1, 0},
+        SplitCase{"EmptyPartsBeyondTheSlotsNotCounted", Repeat("|", 1000) + "z||y||", {{1000, "z"}}, 1000, 1}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,13 +7,15 @@
 //       button sends fscommand(command, ""). The last ITEM is the way out and
 //       gets a smaller button of its own, bottom right; the others are the
 //       calculators, in two columns (ten at most). Stage 800 x 600 px; the
-//       layout is described with the menu's code below.
+//       layout is described with the menu's code below. The frame script
+//       sends fscommand("showmenu", "false") once the buttons are placed.
 //   swfwriter fscommand OUT.swf COMMAND [ARGS]
 //       One frame that sends fscommand(COMMAND, ARGS) from a frame script, then
 //       stops. A coloured rectangle is drawn so a screenshot shows the movie ran.
 //   swfwriter button OUT.swf COMMAND [ARGS]
 //       One frame (stopped) holding a single button; releasing the mouse over
-//       it sends fscommand(COMMAND, ARGS).
+//       it sends fscommand(COMMAND, ARGS). Like the menu, the frame script
+//       sends fscommand("showmenu", "false") first.
 //   swfwriter link OUT.swf URL [TARGET]
 //       Like fscommand, but the frame script opens URL in the window TARGET
 //       (getURL), as a movie's link to a web page does.
@@ -369,6 +371,18 @@ void actionFsCommand(ByteWriter& w, std::string_view command, std::string_view a
     actionGetUrl(w, std::string(kFsCommandPrefix) + std::string(command), args);
 }
 
+// The frame script of a movie with buttons: fscommand("showmenu", "false"), as menu movies send
+// to hide the player's own context menu, then stop. It runs once the frame's buttons are
+// placed, so a host that sees the command knows the buttons answer the mouse.
+Bytes doActionHideMenuAndStop()
+{
+    ByteWriter w;
+    actionFsCommand(w, "showmenu", "false");
+    w.u8(kActionStop);
+    w.u8(kActionEnd);
+    return w.data();
+}
+
 // DoAction: action records, then the ActionEndFlag 0x00.
 Bytes doActionGetUrlAndStop(std::string_view url, std::string_view target)
 {
@@ -561,7 +575,7 @@ Bytes buildButtonMovie(std::string_view command, std::string_view args)
     writeTag(tags, kTagDefineButton2,
              defineButton2FsCommand(2, {{kStateHitTest | kStateDown | kStateOver | kStateUp, 1, 1}}, command, args));
     writeTag(tags, kTagPlaceObject2, placeObject2(1, 2));
-    writeTag(tags, kTagDoAction, Bytes{kActionStop, kActionEnd});
+    writeTag(tags, kTagDoAction, doActionHideMenuAndStop());
     writeTag(tags, kTagShowFrame, {});
     writeTag(tags, kTagEnd, {});
     return wrapMovie(tags, 1);
@@ -737,7 +751,7 @@ Bytes buildMenuMovie(std::string_view title, const std::vector<MenuItem>& items)
                  placeObject2(nextDepth++, buttonId, box.x * kTwipsPerPixel, box.y * kTwipsPerPixel));
     }
 
-    writeTag(tags, kTagDoAction, Bytes{kActionStop, kActionEnd});
+    writeTag(tags, kTagDoAction, doActionHideMenuAndStop());
     writeTag(tags, kTagShowFrame, {});
     writeTag(tags, kTagEnd, {});
     return wrapMovie(tags, 1, kMenuStageWidth, kMenuStageHeight);

@@ -7,7 +7,7 @@
 class QObject;
 class QWidget;
 
-namespace calcframe {
+namespace korvane {
 
 // Keeps every top-level window's title exactly its caption from now on. Call once, after the
 // application object exists.
@@ -17,4 +17,4 @@ void KeepExactWindowTitles();
 // platforms that keep none apart.
 QString SystemWindowTitle(QWidget* window);
 
-}  // namespace calcframe
+}  // namespace korvane

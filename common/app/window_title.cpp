@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-namespace calcframe {
+namespace korvane {
 
 namespace {
 
@@ -91,4 +91,4 @@ QString SystemWindowTitle(QWidget* window)
                              xcb_get_property_value_length(reply.get()));
 }
 
-}  // namespace calcframe
+}  // namespace korvane
