@@ -10,6 +10,7 @@
 // folder); nothing for the player's own commands; "Non trouvé : " and the command when nothing
 // was done.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,7 +67,9 @@ void CheckSplit(const std::string& text, char separator, TFieldSlots& slots)
     const std::vector<std::string> parts = Parts(text, separator);
     const std::size_t dropped = SplitFields(separator, text, slots);
     const std::size_t kept = std::min<std::size_t>(parts.size(), kFieldSlots);
-    FUZZ_CHECK(dropped == parts.size() - kept);
+    // Only the parts beyond the last slot that are not empty count as lost.
+    FUZZ_CHECK(dropped == static_cast<std::size_t>(std::count_if(parts.begin() + kept, parts.end(),
+                                                                 [](const std::string& p) { return !p.empty(); })));
     int last = -1;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         FUZZ_CHECK(i < kept ? slots[i] == parts[i] : slots[i].empty());
@@ -100,8 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> expected;
     if (!IsPlayerCommand(command)) {
         const std::vector<std::string> parts = Parts(value, '|');
-        if (parts.size() > kFieldSlots)
-            expected.push_back("dropped " + command + " " + std::to_string(parts.size() - kFieldSlots));
+        if (parts.size() > kFieldSlots) {
+            const auto lost = std::count_if(parts.begin() + kFieldSlots, parts.end(),
+                                            [](const std::string& p) { return !p.empty(); });
+            if (lost > 0)
+                expected.push_back("dropped " + command + " " + std::to_string(lost));
+        }
         bool done = false;
         for (std::size_t i = 0; i < parts.size() && i < kFieldSlots; ++i) {
             if (parts[i] == "exit") {

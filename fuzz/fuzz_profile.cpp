@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string decoded = DecodeSettingsText(bytes);
     FUZZ_CHECK(StrictUtf8(decoded));
+    // UTF-8 is taken as it is, less a leading byte-order mark.
     if (StrictUtf8(bytes))
-        FUZZ_CHECK(decoded == bytes);
+        FUZZ_CHECK(decoded == (bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes));
     return 0;
 }
