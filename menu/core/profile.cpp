@@ -31,13 +31,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F (0 for the five unassigned ones, kept as
-// their Latin-1 control characters).
-const char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 }  // namespace
 
 std::string DecodeSettingsText(const std::string& bytes)
@@ -70,16 +63,7 @@ std::string DecodeSettingsText(const std::string& bytes)
     }
     if (korvane::IsValidUtf8(bytes))
         return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
-    std::u32string chars;
-    chars.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const unsigned char b = static_cast<unsigned char>(ch);
-        char32_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            c = kCp1252High[b - 0x80];
-        chars += c;
-    }
-    return korvane::CharsToUtf8(chars);
+    return korvane::Utf8OrWindows1252(bytes);
 }
 
 bool ReadSettingsFile(const std::string& file, std::string& bytes, std::string* problem)
