@@ -21,6 +21,16 @@ if(missing)
   message(FATAL_ERROR "missing from ${suite}: ${missing}")
 endif()
 
+# The control is registered for every user, by its installed path.
+set(registry "${prefix}/${SYSCONF_DIR}/xdg/korvane/classes.ini")
+if(NOT EXISTS "${registry}")
+  message(FATAL_ERROR "the control is not registered: no ${registry}")
+endif()
+file(READ "${registry}" registered)
+if(NOT registered STREQUAL "[InprocServer32]\n{D27CDB6E-AE6D-11CF-96B8-444553540000}=${suite}/Flash.ocx\n")
+  message(FATAL_ERROR "${registry} holds:\n${registered}")
+endif()
+
 file(REAL_PATH "${prefix}/${BIN_DIR}/korvane" launcher)
 file(REAL_PATH "${suite}/menu" expected)
 if(NOT launcher STREQUAL expected)

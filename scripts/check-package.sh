@@ -41,6 +41,31 @@ done
 [ "$(readlink -f "$root/usr/bin/korvane")" = "$(readlink -f "$suite/menu")" ] \
   || fail "/usr/bin/korvane does not lead to the launcher"
 
+# The maintainer scripts register the installed control system-wide and remove it again; the
+# package ships no registry of its own (a staged registration would name the staging folder).
+[ ! -e "$root/etc" ] && [ ! -e "$root/usr/etc" ] || fail "the package ships configuration files"
+control=$(mktemp -d)
+dpkg-deb -e "$deb" "$control"
+for script in postinst postrm; do
+  [ -x "$control/$script" ] || fail "no $script"
+done
+# Run against a scratch /etc: registered with other lines kept, then removed with the package.
+etc=$(mktemp -d)
+mkdir -p "$etc/xdg/korvane"
+printf '[InprocServer32]\n{AUTRE}=/opt/autre.so\n' >"$etc/xdg/korvane/classes.ini"
+sed "s|/etc/xdg|$etc/xdg|g" "$control/postinst" | sh -s configure || fail "postinst failed"
+grep -qx '{D27CDB6E-AE6D-11CF-96B8-444553540000}=/usr/libexec/korvane/Flash.ocx' "$etc/xdg/korvane/classes.ini" \
+  && grep -qx '{AUTRE}=/opt/autre.so' "$etc/xdg/korvane/classes.ini" \
+  || fail "postinst registered: $(cat "$etc/xdg/korvane/classes.ini")"
+sed "s|/etc/xdg|$etc/xdg|g" "$control/postrm" | sh -s remove || fail "postrm failed"
+[ "$(cat "$etc/xdg/korvane/classes.ini")" = $'[InprocServer32]\n{AUTRE}=/opt/autre.so' ] \
+  || fail "postrm left: $(cat "$etc/xdg/korvane/classes.ini")"
+printf '' >"$etc/xdg/korvane/classes.ini"
+sed "s|/etc/xdg|$etc/xdg|g" "$control/postinst" | sh -s configure
+sed "s|/etc/xdg|$etc/xdg|g" "$control/postrm" | sh -s purge
+[ ! -e "$etc/xdg/korvane" ] || fail "postrm left $etc/xdg/korvane"
+rm -rf "$control" "$etc"
+
 # One valid menu entry per program that has one, starting it, with the program icon.
 for entry in "${entries[@]}"; do
   file="$root/usr/share/applications/$prefix.$entry.desktop"

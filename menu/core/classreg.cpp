@@ -169,9 +169,74 @@ std::string ClassRegistryFile()
         "Dossier de configuration introuvable : ni XDG_CONFIG_HOME ni HOME ne désignent un dossier");
 }
 
+namespace {
+
+// The system folders of the XDG rules: $XDG_CONFIG_DIRS, ':'-separated, relative entries ignored,
+// /etc/xdg when it gives none. Then the configuration folder of the prefix the suite is installed
+// under, which an install outside /usr writes and which /etc/xdg does not cover.
+std::vector<std::string> SystemConfigFolders()
+{
+    std::vector<std::string> folders;
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
+        std::string_view rest = dirs;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            if (!folder.empty() && folder.front() == '/')
+                folders.emplace_back(folder);
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    if (folders.empty())
+        folders.emplace_back("/etc/xdg");
+#ifdef KORVANE_SUITE_TO_XDG
+    char program[PATH_MAX];
+    if (::realpath("/proc/self/exe", program))
+        folders.push_back(ExtractFilePath(program) + KORVANE_SUITE_TO_XDG);
+#endif
+    return folders;
+}
+
+}  // namespace
+
+std::vector<std::string> ClassRegistryFiles()
+{
+    std::vector<std::string> files;
+    try {
+        files.push_back(ClassRegistryFile());
+    } catch (const korvane::Exception&) {
+        // Without a user folder the system registry still answers.
+    }
+    for (std::string folder : SystemConfigFolders()) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        const std::string file = folder + "/korvane/classes.ini";
+        bool seen = false;
+        for (const std::string& f : files)
+            seen = seen || f == file;
+        if (!seen)
+            files.push_back(file);
+    }
+    return files;
+}
+
 std::string LookupClassLibrary(const std::string& class_id)
 {
-    return GetPrivateProfileString(kSection, class_id, std::string(), ClassRegistryFile());
+    // The first entry whose library is there wins, so that a user's entry left behind by a
+    // moved or removed copy does not hide the one the administrator installed. When no entry
+    // names a library that is there, the first one found is still given: loading it fails and
+    // the launcher repairs the registration as it would for a missing one.
+    std::string first;
+    for (const std::string& file : ClassRegistryFiles()) {
+        const std::string library = GetPrivateProfileString(kSection, class_id, std::string(), file);
+        if (library.empty())
+            continue;
+        if (FileExists(library))
+            return library;
+        if (first.empty())
+            first = library;
+    }
+    return first;
 }
 
 void RegisterClassLibrary(const std::string& class_id, const std::string& library_path)

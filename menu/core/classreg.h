@@ -1,9 +1,12 @@
-// The per-user class registry: which library file provides a control, by class id. It stands in
-// for the desktop's component registry, in a small settings file of the user's configuration
-// folder, section "InprocServer32", one line "class id=library path" per class.
+// The class registry: which library file provides a control, by class id. It stands in for the
+// desktop's component registry, in small settings files named korvane/classes.ini, section
+// "InprocServer32", one line "class id=library path" per class: the user's own in the user's
+// configuration folder, and the system's in the XDG system configuration folders, where
+// installing the suite registers its control for every user.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace menu {
 
@@ -15,8 +18,14 @@ inline constexpr const char* kShockwaveFlashClassId = "{D27CDB6E-AE6D-11CF-96B8-
 // absolute folder.
 std::string ClassRegistryFile();
 
-// The full path of the library registered for the class id, or "" when there is none. Raises
-// korvane::Exception when there is no configuration folder to look in.
+// The registry files in the order they are read: the user's (when there is a user folder), then
+// korvane/classes.ini in each absolute folder of $XDG_CONFIG_DIRS (/etc/xdg when it names none),
+// then in etc/xdg of the prefix the running program is installed under.
+std::vector<std::string> ClassRegistryFiles();
+
+// The full path of the library registered for the class id, or "" when there is none. The first
+// entry, in the order of ClassRegistryFiles, whose library file exists wins; when none exists,
+// the first entry found. Registration writes only the user's file.
 std::string LookupClassLibrary(const std::string& class_id);
 
 // Records or removes the library of a class id, read back exactly by LookupClassLibrary. Every

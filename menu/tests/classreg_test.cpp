@@ -141,6 +141,81 @@ TEST_F(ClassRegistry, WhatCannotBeRecordedIsRefusedAndTheFileKept)
     EXPECT_THROW(RegisterClassLibrary(kShockwaveFlashClassId, "/opt/Flash.ocx"), korvane::Exception);
 }
 
+// The user's registry before the system folders', and a user's entry whose library is gone
+// falling back to the system's.
+TEST(ClassRegistryLookup, UserFirstThenSystemFoldersInOrder)
+{
+    const fs::path dir = fs::temp_directory_path() / ("korvane-lookup-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto library = [&](const std::string& name) {
+        std::ofstream(dir / name) << "x";
+        return (dir / name).string();
+    };
+    const std::string user_lib = library("user.ocx"), first_lib = library("first.ocx"),
+                      second_lib = library("second.ocx");
+    const std::string gone = (dir / "gone.ocx").string();
+    const auto registry = [&](const std::string& folder, const std::optional<std::string>& path) {
+        const fs::path file = dir / folder / "korvane" / "classes.ini";
+        fs::remove(file);
+        if (!path)
+            return;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[InprocServer32]\n" << kShockwaveFlashClassId << "=" << *path << "\n";
+    };
+    ScopedEnv home("HOME", dir.string());
+    ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "user").string());
+    // A relative folder is ignored, as the XDG rules say.
+    ScopedEnv dirs("XDG_CONFIG_DIRS", "relative:" + (dir / "first").string() + ":" + (dir / "second").string() + "/");
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> user, first, second;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the user's entry wins", user_lib, first_lib, second_lib, user_lib},
+        {"the system's when the user has none", std::nullopt, first_lib, second_lib, first_lib},
+        {"system folders in their order", std::nullopt, std::nullopt, second_lib, second_lib},
+        {"a stale user entry falls back", gone, first_lib, std::nullopt, first_lib},
+        {"a stale system entry falls back too", gone, gone, second_lib, second_lib},
+        // Given back so that loading fails and the launcher repairs the registration.
+        {"only stale entries: the first", gone, std::nullopt, gone + "2", gone},
+        {"none anywhere", std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry("user", c.user);
+        registry("first", c.first);
+        registry("second", c.second);
+        EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), c.expected);
+    }
+
+    // Registering writes the user's file only, and the user's entry then wins.
+    registry("first", first_lib);
+    RegisterClassLibrary(kShockwaveFlashClassId, user_lib);
+    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), user_lib);
+    UnregisterClassLibrary(kShockwaveFlashClassId);
+    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), first_lib);
+    {
+        std::ifstream in(dir / "first" / "korvane" / "classes.ini");
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_EQ(s.str(), "[InprocServer32]\n" + std::string(kShockwaveFlashClassId) + "=" + first_lib + "\n");
+    }
+
+    // Without a user folder the system registry still answers.
+    {
+        ScopedEnv no_xdg("XDG_CONFIG_HOME", std::nullopt);
+        ScopedEnv no_home("HOME", std::nullopt);
+        EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), first_lib);
+    }
+    {
+        ScopedEnv none("XDG_CONFIG_DIRS", std::nullopt);
+        EXPECT_EQ(ClassRegistryFiles().at(1), "/etc/xdg/korvane/classes.ini");
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ClassRegistryFile, FollowsTheXdgRules)
 {
     struct Case {

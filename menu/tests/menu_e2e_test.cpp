@@ -40,18 +40,20 @@ class MenuEndToEndTest : public QObject {
             return {};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
-    void Start(QProcess& process)
+    void Start(QProcess& process, const QString& program = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+        // An empty system registry: what this machine has registered must not change the runs.
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir->filePath(QStringLiteral("system")));
         env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir->filePath(QStringLiteral("messages.txt")));
         // Tests run as root here, where the engine's sandbox cannot start.
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir->path());
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(app + "menu", {});
+        process.start(program.isEmpty() ? app + "menu" : program, {});
         QVERIFY(process.waitForStarted());
     }
     static void Stop(QProcess& process)
@@ -98,6 +100,40 @@ private slots:
         QFile registry(dir->filePath(QStringLiteral("config/korvane/classes.ini")));
         QVERIFY(registry.open(QIODevice::ReadOnly));
         QVERIFY(registry.readAll().contains(("{D27CDB6E-AE6D-11CF-96B8-444553540000}=" + app + "Flash.ocx").toUtf8()));
+    }
+
+    // Installed with cmake --install, the suite registers its control for every user: a user with
+    // an empty configuration starts straight into the movie, without the repair box.
+    void anInstalledSuitePlaysWithoutRegisteringAgain()
+    {
+        const QString prefix = dir->filePath(QStringLiteral("pré fixe"));
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(KORVANE_CMAKE),
+                      {QStringLiteral("--install"), QStringLiteral(KORVANE_BUILD_TREE), QStringLiteral("--prefix"), prefix});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+        const QString suite = prefix + "/" KORVANE_INSTALL_DIR "/";
+        QVERIFY(QFile::remove(suite + "menu.swf"));
+        MakeMovie({QStringLiteral("fscommand"), suite + "menu.swf", QStringLiteral("hello")});
+
+        QProcess process;
+        Start(process, suite + "menu");
+        QByteArray output;
+        QDeadlineTimer deadline(90000);
+        while (!output.contains("FSCommand: hello") && process.state() == QProcess::Running && !deadline.hasExpired()) {
+            process.waitForReadyRead(500);
+            output += process.readAll();
+        }
+        // The installed settings file lists no such command: that box is the only one.
+        QTRY_VERIFY_WITH_TIMEOUT(!Messages().isEmpty(), 10000);
+        const bool running = process.state() == QProcess::Running;
+        Stop(process);
+        QVERIFY2(output.contains("FSCommand: hello"), output.constData());
+        QVERIFY(running);
+        QCOMPARE(Messages().size(), 1);
+        QVERIFY2(Messages().first().endsWith(QStringLiteral("|Non trouvé : hello")), qPrintable(Messages().first()));
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("config/korvane/classes.ini"))));
     }
 
     void aControlThatNeverRegistersEndsWithExitCodeZero()
