@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The launcher's start-up and footprint benchmark (not a test: the figures depend on the machine).
+#
+#   bash bench/launcher.sh [RUNS] [SETTLE] [IDLE]
+#
+# Builds the suite (build/release), installs the launcher with its control, engine, menu movie
+# and settings in a scratch folder, registers the control with one start that is not counted,
+# then starts it RUNS times (default 20) on a private Xvfb display and prints, per run and as
+# median/min/max: start -> menu visible, start -> the movie's first command (the menu sends one
+# from its first frame), the PSS of the whole process tree SETTLE s after the start (default 10)
+# and the CPU time that tree uses over the next IDLE s (default 30), in % of one core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-20}
+settle=${2:-10}
+idle=${3:-30}
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/release --target menu flashocx menu_movie >/dev/null
+mkdir -p build/bench
+g++ -std=c++20 -O2 -Wall -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
+
+work=$(mktemp -d)
+trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+suite=build/release/suite
+mkdir -p "$work/app" "$work/config"
+cp -r "$suite/menu" "$suite/Flash.ocx" "$suite/player.html" "$suite/ruffle" "$suite/menu.swf" "$suite/menu.ini" \
+  "$work/app/"
+
+# A display of its own, the size of a common laptop screen.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  display=$(cat "$work/display")
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display"
+
+export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_DIRS="$work/system"
+export KORVANE_MESSAGE_LOG="$work/messages.txt"
+export QT_LOGGING_RULES="korvane.menu.info=true"
+# The engine's sandbox cannot start as root.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+echo "registering the control (one start, not counted)"
+build/bench/launcher_bench "$work/app/menu" 1 3 0 >/dev/null
+echo "$runs runs on display $DISPLAY, $(nproc) cores"
+build/bench/launcher_bench "$work/app/menu" "$runs" "$settle" "$idle"

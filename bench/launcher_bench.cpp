@@ -1,0 +1,312 @@
+// launcher_bench: starts the installed launcher N times on an X display and measures, per run,
+// what a user waits for and what the menu costs while it waits:
+//
+//   visible   start -> the menu movie on screen (two pixels of its first frame in the window)
+//   command   start -> the first command the movie sends (the launcher's "FSCommand:" log line)
+//   pss       proportional set size of the launcher and every process under it, SETTLE s in
+//   idle      CPU time of that process tree over the IDLE s after that, in % of one core
+//
+// Usage: launcher_bench PROGRAM RUNS SETTLE IDLE
+// The display, the launcher's environment and its folder are set up by launcher.sh. Prints one
+// line per run, then the median, minimum and maximum of each figure.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+#include <poll.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+[[noreturn]] void Die(const std::string& why)
+{
+    std::fprintf(stderr, "launcher_bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The menu window: client area 800 x 600, centred on the screen (no window manager on the bench
+// display, so no frame). Points of the menu movie's first frame and their colours: the stage's
+// background near the top-left corner and the middle of the rule under the heading.
+struct Probe {
+    int x, y;
+    std::uint32_t rgb;
+};
+
+class Screen {
+public:
+    Screen()
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            Die("cannot open the display");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
+        width_ = screen->width_in_pixels;
+        height_ = screen->height_in_pixels;
+    }
+    ~Screen() { xcb_disconnect(connection_); }
+
+    std::uint32_t Pixel(int x, int y)
+    {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x),
+                                       static_cast<int16_t>(y), 1, 1, ~0u),
+            nullptr);
+        if (!reply)
+            return 0xFFFFFFFF;
+        std::uint32_t value = 0;
+        if (xcb_get_image_data_length(reply) >= 4)
+            std::memcpy(&value, xcb_get_image_data(reply), 4);
+        std::free(reply);
+        return value & 0xFFFFFF;
+    }
+
+    bool MenuShown()
+    {
+        const int left = (width_ - 800) / 2, top = (height_ - 600) / 2;
+        static const Probe probes[] = {{10, 10, 0xF2F5F8}, {400, 98, 0x3A78B5}};
+        for (const Probe& p : probes) {
+            if (Pixel(left + p.x, top + p.y) != p.rgb)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    int width_, height_;
+};
+
+// Every process whose parent chain leads to root, root included.
+std::vector<int> Tree(int root)
+{
+    std::map<int, std::vector<int>> children;
+    if (auto* dir = ::opendir("/proc")) {
+        while (dirent* e = ::readdir(dir)) {
+            const int pid = std::atoi(e->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+            std::string line;
+            if (!std::getline(stat, line))
+                continue;
+            // pid (comm) state ppid ...: comm may hold blanks and parentheses.
+            const std::size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            int ppid;
+            rest >> state >> ppid;
+            children[ppid].push_back(pid);
+        }
+        ::closedir(dir);
+    }
+    std::vector<int> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        for (int child : children[tree[i]])
+            tree.push_back(child);
+    }
+    return tree;
+}
+
+// Proportional set size in MB.
+double PssMb(const std::vector<int>& tree)
+{
+    double kb = 0;
+    for (int pid : tree) {
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        std::string key;
+        double value;
+        std::string unit;
+        while (rollup >> key) {
+            if (key == "Pss:") {
+                rollup >> value >> unit;
+                kb += value;
+                break;
+            }
+            rollup.ignore(4096, '\n');
+        }
+    }
+    return kb / 1024.0;
+}
+
+// User and system CPU time of each process, in clock ticks.
+std::map<int, long long> CpuTicks(const std::vector<int>& tree)
+{
+    std::map<int, long long> ticks;
+    for (int pid : tree) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        long long utime = 0, stime = 0;
+        // After the command: state is field 3; utime and stime are fields 14 and 15.
+        for (int n = 3; n <= 15 && rest >> field; ++n) {
+            if (n == 14)
+                utime = std::atoll(field.c_str());
+            if (n == 15)
+                stime = std::atoll(field.c_str());
+        }
+        ticks[pid] = utime + stime;
+    }
+    return ticks;
+}
+
+struct Run {
+    double visible = -1, command = -1, pss = -1, idle = -1;
+};
+
+Run Measure(const std::string& program, double settle, double idle, Screen& screen)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        Die("pipe");
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        Die("fork");
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::dup2(out[1], 2);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::setpgid(pid, pid);
+    ::close(out[1]);
+    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+
+    Run run;
+    std::string log;
+    const Clock::time_point deadline = start + std::chrono::seconds(60);
+    while ((run.visible < 0 || run.command < 0) && Clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        ::poll(&p, 1, 5);  // the screen is looked at every 5 ms at most
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+            log.append(buffer, static_cast<std::size_t>(n));
+        if (run.command < 0 && log.find("FSCommand:") != std::string::npos)
+            run.command = Seconds(Clock::now() - start);
+        if (run.visible < 0 && screen.MenuShown())
+            run.visible = Seconds(Clock::now() - start);
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            Die("the launcher ended early:\n" + log);
+    }
+    if (run.visible < 0 || run.command < 0)
+        std::fprintf(stderr, "launcher_bench: no %s within 60 s; the launcher said:\n%s\n",
+                     run.visible < 0 ? "menu on screen" : "command", log.c_str());
+
+    // The log keeps flowing into the pipe while the menu idles.
+    std::thread drain([fd = out[0]] {
+        char buffer[4096];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, -1) < 0 || (p.revents & (POLLHUP | POLLERR) && !(p.revents & POLLIN)))
+                return;
+            if (::read(fd, buffer, sizeof buffer) <= 0)
+                return;
+        }
+    });
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle)));
+    const std::vector<int> tree = Tree(pid);
+    run.pss = PssMb(tree);
+    const std::map<int, long long> before = CpuTicks(tree);
+    const Clock::time_point idle_start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+    const std::map<int, long long> after = CpuTicks(Tree(pid));
+    const double idle_seconds = Seconds(Clock::now() - idle_start);
+    long long used = 0;
+    for (const auto& [p, ticks] : after) {
+        const auto was = before.find(p);
+        used += ticks - (was == before.end() ? 0 : was->second);
+    }
+    run.idle = 100.0 * static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / idle_seconds;
+
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    // The engine's helper processes are in the launcher's group: wait until all are gone, so
+    // that the next run starts on a quiet machine.
+    while (::kill(-pid, 0) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::close(out[0]);
+    drain.join();
+    return run;
+}
+
+void Summary(const char* name, std::vector<double> values, const char* format)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    if (values.empty()) {
+        std::printf("%-8s no value\n", name);
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    std::printf("%-8s median ", name);
+    std::printf(format, median);
+    std::printf("  min ");
+    std::printf(format, values.front());
+    std::printf("  max ");
+    std::printf(format, values.back());
+    std::printf("  (%zu runs)\n", n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5)
+        Die("usage: launcher_bench PROGRAM RUNS SETTLE IDLE");
+    const std::string program = argv[1];
+    const int runs = std::atoi(argv[2]);
+    const double settle = std::atof(argv[3]);
+    const double idle = std::atof(argv[4]);
+    Screen screen;
+    std::vector<Run> results;
+    std::printf("run  visible_s  command_s  pss_MB  idle_cpu_%%\n");
+    for (int i = 1; i <= runs; ++i) {
+        const Run r = Measure(program, settle, idle, screen);
+        std::printf("%3d  %9.3f  %9.3f  %6.1f  %10.2f\n", i, r.visible, r.command, r.pss, r.idle);
+        std::fflush(stdout);
+        results.push_back(r);
+    }
+    const auto column = [&](double Run::*field) {
+        std::vector<double> v;
+        for (const Run& r : results)
+            v.push_back(r.*field);
+        return v;
+    };
+    Summary("visible", column(&Run::visible), "%.3f s");
+    Summary("command", column(&Run::command), "%.3f s");
+    Summary("pss", column(&Run::pss), "%.1f MB");
+    Summary("idle", column(&Run::idle), "%.2f %%");
+    return 0;
+}
