@@ -1,12 +1,15 @@
 #include "FlashControl.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSGRendererInterface>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -49,6 +52,46 @@ bool PlayerPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool i
 }
 
 namespace {
+
+// Before the first page: how the web engine is started for a local movie player.
+void PrepareEngine()
+{
+    // Once per process: the library may be loaded more than once (from another folder), and
+    // the engine reads all this only when it starts.
+    static const char* const kPrepared = "korvane.flash.enginePrepared";
+    if (qApp->property(kPrepared).toBool())
+        return;
+    qApp->setProperty(kPrepared, true);
+
+    // The movie is drawn on a 2D canvas and the stage mostly stands still: painting the view in
+    // software is cheap, and far cheaper than the scene graph through OpenGL where that OpenGL
+    // is itself software (a machine without a graphics driver, a remote display), which kept a
+    // core half busy with a menu that did nothing. The web engine follows the scene graph and
+    // composites in software too. A backend the user chose (QT_QUICK_BACKEND) is kept.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    // Switches for what a player of one local movie does not need; the user's own
+    // (QTWEBENGINE_CHROMIUM_FLAGS) come after them and win:
+    // - the audio service runs inside the program instead of a process of its own;
+    // - without the sandbox (only ever turned off by the user, QTWEBENGINE_DISABLE_SANDBOX or
+    //   --no-sandbox), the zygote processes that exist to start sandboxed pages go too;
+    // - the engine's code is compiled as it is first called rather than all of it up front:
+    //   a menu uses a small part of it, and the movie starts sooner.
+    const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --js-flags=--wasm-lazy-compilation";
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || user.contains("--no-sandbox"))
+        flags += " --no-zygote";
+    if (!user.isEmpty())
+        flags += ' ' + user;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+QWebEngineProfile* NewProfile()
+{
+    PrepareEngine();
+    return new QWebEngineProfile();  // off the record: nothing is written to disk
+}
 
 // A window the movie asks for (a link with a target): its first address goes to the browser.
 class LinkPage : public QWebEnginePage {
@@ -115,7 +158,7 @@ void Bridge::movieFailed(const QString& detail)
 }
 
 FlashControl::FlashControl()
-    : profile_(new QWebEngineProfile()),  // off the record: nothing is written to disk
+    : profile_(NewProfile()),
       page_(new PlayerPage(profile_, QUrl::fromLocalFile(LibraryFolder() + QStringLiteral("player.html")), nullptr)),
       channel_(new QWebChannel(page_)),
       bridge_(new Bridge(page_)),

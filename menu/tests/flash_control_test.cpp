@@ -265,6 +265,32 @@ private slots:
         QCOMPARE(panel.toString(), QStringLiteral("none"));
     }
 
+    // A menu that stands still is drawn only when it changes and its engine is woken less
+    // often; the mouse over a button must still show that button's highlight at once.
+    void aStillMenuStillHighlightsTheButtonUnderTheMouse()
+    {
+        PrepareShippedMenu();
+        if (QTest::currentTestFailed())
+            return;
+        menu::TfmMain form;
+        QVERIFY(form.FlashControl);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
+        QVERIFY(view);
+        // Once the stage has stood still for a while, the engine is woken less often: that state
+        // lasts until the user does something.
+        QVERIFY(QTest::qWaitFor([&] { return Evaluate(view->page(), "!!window.korvaneStage && window.korvaneStage.idle()").toBool(); }, 60000));
+
+        // A point of the first button's face, clear of its label and outline (stage pixels).
+        const QPoint face(100, 160);
+        const auto colour = [&] { return form.grab().toImage().pixelColor(face); };
+        QCOMPARE(colour(), QColor(0x3A, 0x78, 0xB5));  // at rest
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseMove(target, target->mapFrom(&form, face));
+        QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(0x4A, 0x8F, 0xD0), 5000);  // highlighted
+    }
+
     // Points of the shipped menu's buttons, in stage pixels (the window is the stage), as the
     // SWF writer lays them out: two columns of 330 x 90 calculators with left edges 55 and 415,
     // rows every 120 px from y = 140, and the 150 x 50 quit button at (595, 510). First each
