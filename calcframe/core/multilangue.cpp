@@ -53,7 +53,8 @@ bool ParseInt32(const std::string& text, std::int32_t& value)
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;  // from_chars takes a minus sign but not a plus sign
-    if (first == last || *first == '+')
+    // One sign only: after a plus, from_chars would still take a minus ("+-5").
+    if (first == last || *first == '+' || (first != text.data() && *first == '-'))
         return false;
     std::int32_t parsed = 0;
     const auto [end, error] = std::from_chars(first, last, parsed);

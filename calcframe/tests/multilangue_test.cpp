@@ -114,6 +114,7 @@ TEST(ListEntryNumber, WholeNumberFromTheThirdCharacter)
 {
     const std::pair<std::string, std::int32_t> cases[] = {
         {"M 5", 5}, {"M 12", 12}, {"M x", 0}, {"M ", 0}, {"M 3x", 0}, {"M -2", -2}, {"M 99999999999", 0},
+        {"M +7", 7}, {"M +-5", 0}, {"M -+5", 0}, {"M --5", 0},
     };
     for (const auto& [part, n] : cases)
         EXPECT_EQ(ListEntryNumber(part), n) << part;
