@@ -231,40 +231,31 @@ QObject* FindOwned(QObject* owner, const QString& name)
     return nullptr;
 }
 
-void ApplyLine(QObject* owner, const std::string& line, std::int32_t language)
+void ApplyLine(QObject* owner, const korvane::TTranslationLine& line)
 {
-    const korvane::TLanguageFields fields = korvane::SplitFields(line, ';');
-    const QString text = QString::fromStdString(korvane::ExpandLineBreaks(fields[static_cast<std::size_t>(language)]));
-    const korvane::TLanguageFields parts = korvane::SplitFields(fields[0], '.');
-    const std::string& part1 = parts[1];
-    const std::string& part2 = parts[2];
-
-    if (part1 == "Caption" || part1 == "Hint") {
+    const QString text = QString::fromStdString(line.text);
+    if (line.component == "Caption" || line.component == "Hint") {
         auto* window = qobject_cast<QWidget*>(owner);
         if (!window)
             throw ENoProperty();
-        if (part1 == "Caption")
+        if (line.component == "Caption")
             window->setWindowTitle(text);
         else
             window->setToolTip(Shown(text));
     }
 
-    QObject* component = FindOwned(owner, QString::fromStdString(part1));
+    QObject* component = FindOwned(owner, QString::fromStdString(line.component));
     if (!component)
         return;
-    if (part2 == "Caption")
-        SetCaption(component, text);
-    else if (part2 == "Hint")
-        SetHint(component, text);
-    else if (part2 == "MCaption")
-        SetMenuCaption(component, text);
-    else if (part2 == "MHint")
-        SetMenuHint(component, text);
-    else if (part2.empty())
-        throw ENoProperty();
-    else if (part2.size() >= 2 && part2[1] == ' ')
-        SetListEntry(component, part2[0], text, korvane::ListEntryNumber(part2));
-    // any other property changes nothing
+    switch (line.property) {
+    case korvane::TLineProperty::lpCaption: return SetCaption(component, text);
+    case korvane::TLineProperty::lpHint: return SetHint(component, text);
+    case korvane::TLineProperty::lpMenuCaption: return SetMenuCaption(component, text);
+    case korvane::TLineProperty::lpMenuHint: return SetMenuHint(component, text);
+    case korvane::TLineProperty::lpListEntry: return SetListEntry(component, line.listLetter, text, line.listEntry);
+    case korvane::TLineProperty::lpNone: throw ENoProperty();
+    case korvane::TLineProperty::lpOther: return;  // any other property changes nothing
+    }
 }
 
 }  // namespace
@@ -287,11 +278,10 @@ void TranslateComponent(QObject* owner)
     const std::size_t count = lines.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& line = lines[i];
-        const std::size_t dot = line.find('.');
-        if (dot == std::string::npos || line.compare(0, dot, window) != 0)
+        if (!korvane::LineNamesWindow(line, window))
             continue;
         try {
-            ApplyLine(owner, line, language);
+            ApplyLine(owner, korvane::ParseTranslationLine(line, language));
         } catch (...) {
             Guarded([&] { Application().ShowMessage(QString::number(i) + QChar('=') + QString::fromStdString(line)); });
         }

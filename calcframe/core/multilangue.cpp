@@ -53,7 +53,8 @@ bool ParseInt32(const std::string& text, std::int32_t& value)
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;  // from_chars takes a minus sign but not a plus sign
-    if (first == last || *first == '+')
+    // One sign only: after a plus, from_chars would still take a minus ("+-5").
+    if (first == last || *first == '+' || (first != text.data() && *first == '-'))
         return false;
     std::int32_t parsed = 0;
     const auto [end, error] = std::from_chars(first, last, parsed);
@@ -135,6 +136,40 @@ std::int32_t ListEntryNumber(const std::string& part)
 std::string WindowKeyName(const std::string& windowName)
 {
     return windowName.substr(0, windowName.find('_'));
+}
+
+bool LineNamesWindow(const std::string& line, const std::string& windowKey)
+{
+    const std::size_t dot = line.find('.');
+    return dot != std::string::npos && line.compare(0, dot, windowKey) == 0;
+}
+
+TTranslationLine ParseTranslationLine(const std::string& line, std::int32_t language)
+{
+    const TLanguageFields fields = SplitFields(line, ';');
+    TLanguageFields parts = SplitFields(fields[0], '.');
+    TTranslationLine parsed;
+    parsed.component = std::move(parts[1]);
+    const std::string& property = parts[2];
+    if (property.empty())
+        parsed.property = TLineProperty::lpNone;
+    else if (property == "Caption")
+        parsed.property = TLineProperty::lpCaption;
+    else if (property == "Hint")
+        parsed.property = TLineProperty::lpHint;
+    else if (property == "MCaption")
+        parsed.property = TLineProperty::lpMenuCaption;
+    else if (property == "MHint")
+        parsed.property = TLineProperty::lpMenuHint;
+    else if (property.size() >= 2 && property[1] == ' ') {
+        parsed.property = TLineProperty::lpListEntry;
+        parsed.listLetter = property[0];
+        parsed.listEntry = ListEntryNumber(property);
+    } else
+        parsed.property = TLineProperty::lpOther;
+    if (language >= 1 && language <= kMaxLanguage)
+        parsed.text = ExpandLineBreaks(fields[static_cast<std::size_t>(language)]);
+    return parsed;
 }
 
 TLanguageFile ParseLanguageFile(const std::string& bytes, const std::string& fileName)

@@ -48,6 +48,36 @@ std::int32_t ListEntryNumber(const std::string& part);
 // cut before its first "_" ("Form1_b" reads the lines of "Form1").
 std::string WindowKeyName(const std::string& windowName);
 
+// What a translation line asks of a window in one language. "Form1.BtnQuit.Caption;Quitter;Quit"
+// read in language 2 names the control "BtnQuit", its caption and the text "Quit".
+enum class TLineProperty {
+    lpNone,         // the key has no third part: no control has such a property
+    lpCaption,      // "Caption"
+    lpHint,         // "Hint"
+    lpMenuCaption,  // "MCaption"
+    lpMenuHint,     // "MHint"
+    lpListEntry,    // a letter, a space and an entry number: "M 5", "C 0"
+    lpOther,        // any other property, which changes nothing
+};
+
+struct TTranslationLine {
+    // The key's second part: the name of a control; "Caption" and "Hint" address the window too.
+    std::string component;
+    TLineProperty property = TLineProperty::lpNone;
+    char listLetter = 0;             // lpListEntry only: the part's first character
+    std::int32_t listEntry = 0;      // lpListEntry only: ListEntryNumber of the part
+    std::string text;                // the language's text, its line breaks expanded
+};
+
+// Whether a translation line is one of the window whose key name (WindowKeyName) is windowKey:
+// the line's part before its first "." equals it, case included. A line without a "." belongs to
+// no window.
+bool LineNamesWindow(const std::string& line, const std::string& windowKey);
+
+// The line taken apart for a language from 1 to kMaxLanguage; any other language has no text.
+// Key parts beyond the third are ignored.
+TTranslationLine ParseTranslationLine(const std::string& line, std::int32_t language);
+
 // A language file: the language index from a first line "Langue=N", and every other line that
 // is not blank as a translation line.
 struct TLanguageFile {

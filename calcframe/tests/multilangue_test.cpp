@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,7 @@ TEST(ListEntryNumber, WholeNumberFromTheThirdCharacter)
 {
     const std::pair<std::string, std::int32_t> cases[] = {
         {"M 5", 5}, {"M 12", 12}, {"M x", 0}, {"M ", 0}, {"M 3x", 0}, {"M -2", -2}, {"M 99999999999", 0},
+        {"M +7", 7}, {"M +-5", 0}, {"M -+5", 0}, {"M --5", 0},
     };
     for (const auto& [part, n] : cases)
         EXPECT_EQ(ListEntryNumber(part), n) << part;
@@ -123,6 +125,60 @@ TEST(WindowKeyName, CutBeforeTheFirstUnderscore)
     EXPECT_EQ(WindowKeyName("Form1"), "Form1");
     EXPECT_EQ(WindowKeyName("Form1_b_c"), "Form1");
     EXPECT_EQ(WindowKeyName("_x"), "");
+}
+
+TEST(TranslationLine, TakenApartForOneLanguage)
+{
+    using P = TLineProperty;
+    struct Case {
+        std::string line;
+        std::int32_t language;
+        std::string component;
+        P property;
+        char letter;
+        std::int32_t entry;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Form1.BtnQuit.Caption;Quitter;Quit", 2, "BtnQuit", P::lpCaption, 0, 0, "Quit"},
+        {"Form1.BtnQuit.Hint;Ferme;Close", 1, "BtnQuit", P::lpHint, 0, 0, "Ferme"},
+        {"Form1.ActAide.MCaption;Aide", 1, "ActAide", P::lpMenuCaption, 0, 0, "Aide"},
+        {"Form1.ActAide.MHint;Aide", 1, "ActAide", P::lpMenuHint, 0, 0, "Aide"},
+        {"Form1.Caption;Titre\\\\nsuite", 1, "Caption", P::lpNone, 0, 0, "Titre\\\r\nsuite"},
+        {"Form1.Memo1.M 5;cinq", 1, "Memo1", P::lpListEntry, 'M', 5, "cinq"},
+        {"Form1.Memo1.M -2;x", 1, "Memo1", P::lpListEntry, 'M', -2, "x"},
+        {"Form1.Memo1.M 99999999999;x", 1, "Memo1", P::lpListEntry, 'M', 0, "x"},
+        {"Form1.Memo1.X ;x", 1, "Memo1", P::lpListEntry, 'X', 0, "x"},
+        {"Form1.BtnQuit.caption;x", 1, "BtnQuit", P::lpOther, 0, 0, "x"},  // properties keep their case
+        {"Form1.BtnQuit.Caption.Font;x", 1, "BtnQuit", P::lpCaption, 0, 0, "x"},
+        {"Form1.BtnQuit.Caption;Quitter", 2, "BtnQuit", P::lpCaption, 0, 0, ""},  // beyond the line
+        {"Form1.BtnQuit.Caption;Quitter", 0, "BtnQuit", P::lpCaption, 0, 0, ""},  // the key is no text
+        {"Form1.BtnQuit.Caption;Quitter", kMaxLanguage + 1, "BtnQuit", P::lpCaption, 0, 0, ""},
+        {"Form1;Quitter", 1, "", P::lpNone, 0, 0, "Quitter"},
+    };
+    for (const Case& c : cases) {
+        const TTranslationLine parsed = ParseTranslationLine(c.line, c.language);
+        EXPECT_EQ(parsed.component, c.component) << c.line;
+        EXPECT_EQ(parsed.property, c.property) << c.line;
+        EXPECT_EQ(parsed.listLetter, c.letter) << c.line;
+        EXPECT_EQ(parsed.listEntry, c.entry) << c.line;
+        EXPECT_EQ(parsed.text, c.text) << c.line;
+    }
+}
+
+TEST(TranslationLine, BelongsToTheWindowNamedBeforeTheFirstDot)
+{
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        {"Form1.BtnQuit.Caption;x", "Form1", true},
+        {"Form1.Caption;x", "Form1", true},
+        {"form1.BtnQuit.Caption;x", "Form1", false},  // case counts
+        {"Form10.BtnQuit.Caption;x", "Form1", false},
+        {"Form1;x.y", "Form1", false},                 // the first dot is past the key
+        {"Form1", "Form1", false},
+        {".Caption;x", "", true},
+    };
+    for (const auto& [line, window, belongs] : cases)
+        EXPECT_EQ(LineNamesWindow(line, window), belongs) << line << " / " << window;
 }
 
 TEST(LanguageFile, IndexLineAndTranslationLines)
