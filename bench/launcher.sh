@@ -17,7 +17,7 @@ settle=${2:-10}
 idle=${3:-30}
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/release --target menu flashocx menu_movie >/dev/null
+[ -n "${BENCH_NO_BUILD:-}" ] || cmake --build build/release --target menu flashocx menu_movie >/dev/null
 mkdir -p build/bench
 g++ -std=c++20 -O2 -Wall -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
 
