@@ -9,6 +9,7 @@
 # median/min/max: start -> menu visible, start -> the movie's first command (the menu sends one
 # from its first frame), the PSS of the whole process tree SETTLE s after the start (default 10)
 # and the CPU time that tree uses over the next IDLE s (default 30), in % of one core.
+# LAUNCHER_BENCH_THREADS=1 also shows the busiest threads over that time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,8 +17,11 @@ runs=${1:-20}
 settle=${2:-10}
 idle=${3:-30}
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-[ -n "${BENCH_NO_BUILD:-}" ] || cmake --build build/release --target menu flashocx menu_movie >/dev/null
+# BENCH_NO_BUILD=1 measures build/release as it stands (a trial edit of its files included).
+if [ -z "${BENCH_NO_BUILD:-}" ]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build/release --target menu flashocx menu_movie >/dev/null
+fi
 mkdir -p build/bench
 g++ -std=c++20 -O2 -Wall -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
 

@@ -179,6 +179,57 @@ std::map<int, long long> CpuTicks(const std::vector<int>& tree)
     return ticks;
 }
 
+// User and system CPU time of every thread of the tree, in clock ticks, by "pid/tid name".
+std::map<std::string, long long> ThreadTicks(const std::vector<int>& tree)
+{
+    std::map<std::string, long long> ticks;
+    for (int pid : tree) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        if (!dir)
+            continue;
+        while (dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream stat(tasks + "/" + e->d_name + "/stat");
+            std::string line;
+            if (!std::getline(stat, line))
+                continue;
+            const std::size_t open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            std::string field;
+            long long used = 0;
+            for (int n = 3; n <= 15 && rest >> field; ++n) {
+                if (n == 14 || n == 15)
+                    used += std::atoll(field.c_str());
+            }
+            ticks[std::to_string(pid) + "/" + e->d_name + " " + line.substr(open + 1, close - open - 1)] = used;
+        }
+        ::closedir(dir);
+    }
+    return ticks;
+}
+
+// With LAUNCHER_BENCH_THREADS set, where the idle time went: the busiest threads, on stderr.
+void PrintThreads(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after,
+                  double seconds)
+{
+    std::vector<std::pair<long long, std::string>> used;
+    for (const auto& [name, ticks] : after) {
+        const auto was = before.find(name);
+        const long long delta = ticks - (was == before.end() ? 0 : was->second);
+        if (delta > 0)
+            used.emplace_back(delta, name);
+    }
+    std::sort(used.rbegin(), used.rend());
+    for (std::size_t i = 0; i < used.size() && i < 15; ++i)
+        std::fprintf(stderr, "  %6.2f %%  %s\n",
+                     100.0 * static_cast<double>(used[i].first) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds,
+                     used[i].second.c_str());
+}
+
 struct Run {
     double visible = -1, command = -1, pss = -1, idle = -1;
 };
@@ -237,11 +288,16 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle)));
     const std::vector<int> tree = Tree(pid);
     run.pss = PssMb(tree);
+    const bool threads = std::getenv("LAUNCHER_BENCH_THREADS") != nullptr;
+    const std::map<std::string, long long> threads_before = threads ? ThreadTicks(tree) : decltype(ThreadTicks(tree)){};
     const std::map<int, long long> before = CpuTicks(tree);
     const Clock::time_point idle_start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idle));
-    const std::map<int, long long> after = CpuTicks(Tree(pid));
+    const std::vector<int> tree_after = Tree(pid);
+    const std::map<int, long long> after = CpuTicks(tree_after);
     const double idle_seconds = Seconds(Clock::now() - idle_start);
+    if (threads)
+        PrintThreads(threads_before, ThreadTicks(tree_after), idle_seconds);
     long long used = 0;
     for (const auto& [p, ticks] : after) {
         const auto was = before.find(p);

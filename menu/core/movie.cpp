@@ -1,8 +1,12 @@
 #include "movie.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -46,7 +50,309 @@ bool InflatesTo(std::ifstream& in, std::uint64_t expected)
     return status == Z_STREAM_END && produced == expected;
 }
 
+// The movie's bytes after its 8-byte header, inflated when compressed with zlib; false when it
+// cannot be read whole or is larger than is worth looking through.
+bool ReadMovieBody(const std::string& path, std::vector<unsigned char>& body)
+{
+    constexpr std::uint32_t kLargest = 64 * 1024 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 8> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return false;
+    const std::uint32_t length = LittleEndian32(header.data() + 4);
+    if (header[1] != 'W' || header[2] != 'S' || length < header.size() || length > kLargest)
+        return false;
+    const std::size_t expected = length - header.size();
+    if (header[0] == 'F') {
+        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (body.size() < expected)
+            return false;
+        body.resize(expected);
+        return true;
+    }
+    if (header[0] != 'C')
+        return false;
+    const std::vector<unsigned char> packed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    body.assign(expected, 0);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<unsigned char*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = body.data();
+    z.avail_out = static_cast<uInt>(body.size());
+    const int status = inflate(&z, Z_FINISH);
+    const bool whole = status == Z_STREAM_END && z.avail_out == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
+// Reads a movie's structures; every read past the end throws, which counts as "may sound".
+class Reader {
+public:
+    struct End {};
+    Reader(const unsigned char* begin, const unsigned char* end) : p_(begin), end_(end) {}
+    bool AtEnd() const { return p_ == end_; }
+    std::uint8_t U8()
+    {
+        Need(1);
+        return *p_++;
+    }
+    std::uint16_t U16()
+    {
+        Need(2);
+        const std::uint16_t v = static_cast<std::uint16_t>(p_[0] | (p_[1] << 8));
+        p_ += 2;
+        return v;
+    }
+    std::uint32_t U32()
+    {
+        Need(4);
+        const std::uint32_t v = LittleEndian32(p_);
+        p_ += 4;
+        return v;
+    }
+    void Skip(std::size_t n)
+    {
+        Need(n);
+        p_ += n;
+    }
+    std::string_view String()
+    {
+        const unsigned char* nul = std::find(p_, end_, 0);
+        if (nul == end_)
+            throw End{};
+        const std::string_view s(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(nul - p_));
+        p_ = nul + 1;
+        return s;
+    }
+    // A field of bits (most significant first), read from the current byte on; Align() goes to
+    // the next whole byte.
+    std::uint32_t Bits(int n)
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            if (bit_ == 0) {
+                Need(1);
+                byte_ = *p_++;
+                bit_ = 8;
+            }
+            --bit_;
+            v = (v << 1) | ((byte_ >> bit_) & 1u);
+        }
+        return v;
+    }
+    void Align() { bit_ = 0; }
+    void Matrix()
+    {
+        Align();
+        if (Bits(1))
+            Bits(2 * static_cast<int>(Bits(5)));  // scale
+        if (Bits(1))
+            Bits(2 * static_cast<int>(Bits(5)));  // rotate and skew
+        Bits(2 * static_cast<int>(Bits(5)));      // translate
+        Align();
+    }
+    Reader Sub(std::size_t n)
+    {
+        Need(n);
+        Reader r(p_, p_ + n);
+        p_ += n;
+        return r;
+    }
+
+private:
+    void Need(std::size_t n) const
+    {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            throw End{};
+    }
+    const unsigned char* p_;
+    const unsigned char* end_;
+    std::uint8_t byte_ = 0;
+    int bit_ = 0;
+};
+
+bool ContainsWord(std::string_view text, std::string_view word)
+{
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != text.end();
+}
+
+// A name in a script that may make or load a sound (ActionScript 1 and 2 ignore case).
+bool NamesSound(std::string_view text)
+{
+    static constexpr std::string_view kWords[] = {"sound",    "audio",      "microphone", "netstream", "netconnection",
+                                                  "video",    "camera",     "loadmovie",  "loadclip",  "moviecliploader",
+                                                  "_level"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return ContainsWord(text, w); });
+}
+
+// ActionScript 1 and 2 up to the End action (function bodies lie inline and are read on).
+bool ActionsMaySound(Reader r)
+{
+    while (!r.AtEnd()) {
+        const std::uint8_t code = r.U8();
+        if (code == 0)
+            return false;
+        if (code < 0x80)
+            continue;
+        Reader data = r.Sub(r.U16());
+        switch (code) {
+        case 0x83: {  // GetURL: a command to the player, a web page, or a movie loaded into a level or clip
+            const std::string_view url = data.String();
+            const std::string_view target = data.String();
+            const bool command = url.size() >= 10 && ContainsWord(url.substr(0, 10), "fscommand:");
+            const bool page = target.empty() || target == "_blank" || target == "_self" || target == "_parent" ||
+                              target == "_top";
+            if (!command && !page)
+                return true;
+            break;
+        }
+        case 0x9A:  // GetURL2: address and target made at run time
+            return true;
+        case 0x88: {  // ConstantPool
+            for (std::uint16_t n = data.U16(); n > 0; --n) {
+                if (NamesSound(data.String()))
+                    return true;
+            }
+            break;
+        }
+        case 0x96:  // Push
+            while (!data.AtEnd()) {
+                switch (data.U8()) {
+                case 0:
+                    if (NamesSound(data.String()))
+                        return true;
+                    break;
+                case 1:
+                case 7:
+                    data.Skip(4);
+                    break;
+                case 6:
+                    data.Skip(8);
+                    break;
+                case 4:
+                case 5:
+                case 8:
+                    data.Skip(1);
+                    break;
+                case 9:
+                    data.Skip(2);
+                    break;
+                case 2:
+                case 3:
+                    break;
+                default:
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;  // no End action: the data simply stops
+}
+
+bool TagsMaySound(Reader r, int depth)
+{
+    while (!r.AtEnd()) {
+        const std::uint16_t head = r.U16();
+        const std::uint16_t code = head >> 6;
+        std::uint32_t length = head & 0x3F;
+        if (length == 0x3F)
+            length = r.U32();
+        Reader tag = r.Sub(length);
+        switch (code) {
+        case 0:  // End
+            return false;
+        case 14: case 15: case 17: case 18: case 19: case 45: case 89:  // sounds
+        case 60:                                                        // video
+        case 72: case 82:                                               // ActionScript 3
+        case 57: case 71:                                               // imported assets
+            return true;
+        case 69:  // FileAttributes: ActionScript 3
+            if (tag.U8() & 0x08)
+                return true;
+            break;
+        case 12:  // DoAction
+            if (ActionsMaySound(tag))
+                return true;
+            break;
+        case 59:  // DoInitAction
+            tag.Skip(2);
+            if (ActionsMaySound(tag))
+                return true;
+            break;
+        case 39:  // DefineSprite: its own frames
+            tag.Skip(4);
+            if (depth > 8 || TagsMaySound(tag, depth + 1))
+                return true;
+            break;
+        case 7: {  // DefineButton: its looks, then its actions
+            tag.Skip(2);
+            while (tag.U8() != 0) {
+                tag.Skip(4);
+                tag.Matrix();
+            }
+            if (ActionsMaySound(tag))
+                return true;
+            break;
+        }
+        case 34: {  // DefineButton2: actions per condition, where the offset says
+            tag.Skip(3);
+            // From the offset field itself to the first condition.
+            const std::uint16_t offset = tag.U16();
+            if (offset == 0)
+                break;
+            if (offset < 2)
+                return true;
+            tag.Skip(offset - 2u);
+            for (;;) {
+                const std::uint16_t size = tag.U16();
+                tag.Skip(2);  // the conditions
+                if (size == 0) {
+                    if (ActionsMaySound(tag))
+                        return true;
+                    break;
+                }
+                if (size < 4 || ActionsMaySound(tag.Sub(size - 4u)))
+                    return true;
+            }
+            break;
+        }
+        case 26:  // PlaceObject2, PlaceObject3: scripts on clip events are not looked through
+        case 70:
+            if (tag.U8() & 0x80)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool MovieMayPlaySound(const std::string& path)
+{
+    std::vector<unsigned char> body;
+    if (!ReadMovieBody(path, body))
+        return true;
+    try {
+        Reader r(body.data(), body.data() + body.size());
+        // The stage rectangle (four fields of a size given first), frame rate and count.
+        r.Bits(4 * static_cast<int>(r.Bits(5)));
+        r.Align();
+        r.Skip(4);
+        return TagsMaySound(r, 0);
+    } catch (const Reader::End&) {
+        return true;
+    }
+}
 
 std::string CheckMovieFile(const std::string& path)
 {

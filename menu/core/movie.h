@@ -12,4 +12,10 @@ namespace menu {
 // as a stream: a large movie is not held in memory.
 std::string CheckMovieFile(const std::string& path);
 
+// False only when the movie surely plays no sound: it holds no sound, video or ActionScript 3,
+// imports nothing, and its scripts neither name a sound, stream, microphone or camera nor load
+// another movie (getURL into a level or a clip, loadMovie, a URL made at run time). Anything it
+// cannot read, an LZMA-compressed movie or clip event scripts included, counts as sound.
+bool MovieMayPlaySound(const std::string& path);
+
 }  // namespace menu

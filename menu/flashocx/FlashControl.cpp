@@ -127,7 +127,8 @@ void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
         text.remove(QLatin1String("%c"));
     }
     const QString where = QFileInfo(source).fileName() + QLatin1Char(':') + QString::number(line);
-    if (level == ErrorMessageLevel)
+    const bool expected = audioOff && text.contains(QLatin1String("Unable to create audio backend"));
+    if (level == ErrorMessageLevel && !expected)
         qCWarning(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
     else
         qCInfo(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
@@ -184,7 +185,7 @@ FlashControl::FlashControl()
     bridge_->onReady = [this] {
         ready_ = true;
         if (!pending_movie_.isEmpty())
-            RunLoad(std::exchange(pending_movie_, QString()));
+            RunLoad(std::exchange(pending_movie_, QString()), pending_audio_);
     };
     bridge_->onPlayerFailed = [this](const QString& detail) {
         Fail(QStringLiteral("le lecteur Flash ne démarre pas"), QStringLiteral("the engine did not start: ") + detail,
@@ -256,18 +257,25 @@ void FlashControl::LoadMovie(int layer, const QString& url)
         return;
     }
     const QUrl address = url.contains(QLatin1String("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
+    // Opening the audio output costs the start a good half second and keeps a thread busy for
+    // as long as the movie plays: a movie that surely plays no sound goes without it.
+    bool audio = true;
     if (address.isLocalFile()) {
-        const QString reason = QString::fromStdString(menu::CheckMovieFile(address.toLocalFile().toStdString()));
+        const std::string file = address.toLocalFile().toStdString();
+        const QString reason = QString::fromStdString(menu::CheckMovieFile(file));
         if (!reason.isEmpty()) {
             Fail(reason, address.toLocalFile(), false);
             return;
         }
+        audio = menu::MovieMayPlaySound(file);
     }
     const QString movie = address.toString();
-    if (ready_)
-        RunLoad(movie);
-    else
+    if (ready_) {
+        RunLoad(movie, audio);
+    } else {
         pending_movie_ = movie;
+        pending_audio_ = audio;
+    }
 }
 
 void FlashControl::Fail(const QString& reason, const QString& detail, bool player)
@@ -289,10 +297,12 @@ void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
     error_handler_ = std::move(handler);
 }
 
-void FlashControl::RunLoad(const QString& url)
+void FlashControl::RunLoad(const QString& url, bool audio)
 {
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact));
-    page_->runJavaScript(QStringLiteral("loadMovie(%1[0]);").arg(literal));
+    page_->audioOff = !audio;
+    page_->runJavaScript(
+        QStringLiteral("loadMovie(%1[0], %2);").arg(literal, audio ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void FlashControl::SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler)

@@ -29,6 +29,9 @@ class PlayerPage : public QWebEnginePage {
 public:
     PlayerPage(QWebEngineProfile* profile, const QUrl& player, QObject* parent);
 
+    // The movie playing was given no audio output: the engine saying so is no error.
+    bool audioOff = false;
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -69,7 +72,8 @@ public:
     void SetErrorHandler(std::function<void(const QString&)> handler) override;
 
 private:
-    void RunLoad(const QString& url);
+    // audio: whether the movie may play sound (without, the engine opens no audio output).
+    void RunLoad(const QString& url, bool audio);
     // The movie cannot be played: reason for the user (French), detail for the log. Reported once
     // per movie. A failure of the player itself (player) is kept and given to every later movie.
     void Fail(const QString& reason, const QString& detail, bool player);
@@ -81,6 +85,7 @@ private:
     QPointer<QWebEngineView> view_;
     bool ready_ = false;
     QString pending_movie_;
+    bool pending_audio_ = true;
     std::function<void(const QString&, const QString&)> handler_;
     std::function<void(const QString&)> error_handler_;
     QString broken_;  // why the player cannot play anything, found before a movie was asked for

@@ -282,6 +282,9 @@ private slots:
         // lasts until the user does something.
         QVERIFY(QTest::qWaitFor([&] { return Evaluate(view->page(), "!!window.korvaneStage && window.korvaneStage.idle()").toBool(); }, 60000));
 
+        // The menu plays no sound: it was given no audio output.
+        QCOMPARE(Evaluate(view->page(), "window.korvaneAudio.wanted").toBool(), false);
+
         // A point of the first button's face, clear of its label and outline (stage pixels).
         const QPoint face(100, 160);
         const auto colour = [&] { return form.grab().toImage().pixelColor(face); };

@@ -85,6 +85,122 @@ TEST_F(MovieFile, OnlyAWholeFlashMovieIsPlayable)
         EXPECT_EQ(CheckMovieFile(Write(c.bytes)), c.reason) << c.name;
 }
 
+// Movies for the sound check: a header, an empty stage rectangle, then the tags and End.
+std::string Le16(unsigned n)
+{
+    return {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+}
+
+std::string Tag(unsigned code, const std::string& body)
+{
+    if (body.size() < 0x3F)
+        return Le16(code << 6 | static_cast<unsigned>(body.size())) + body;
+    return Le16(code << 6 | 0x3F) + Le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string MovieOf(const std::string& tags)
+{
+    const std::string body = std::string("\x00\x00\x0C\x01\x00", 5) + tags + std::string(2, '\0');
+    return "FWS" + std::string(1, '\x06') + Le32(static_cast<std::uint32_t>(8 + body.size())) + body;
+}
+
+std::string Deflate(const std::string& movie)
+{
+    const std::string body = movie.substr(8);
+    uLongf size = compressBound(body.size());
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.data()), body.size());
+    packed.resize(size);
+    return "CWS" + movie.substr(3, 5) + packed;
+}
+
+std::string Z(const std::string& s)
+{
+    return s + std::string(1, '\0');
+}
+
+// Actions: each record, then End.
+std::string GetUrl(const std::string& url, const std::string& target)
+{
+    const std::string data = Z(url) + Z(target);
+    return "\x83" + Le16(static_cast<unsigned>(data.size())) + data;
+}
+std::string PushString(const std::string& s)
+{
+    return "\x96" + Le16(static_cast<unsigned>(s.size() + 2)) + std::string(1, '\0') + Z(s);
+}
+std::string ConstantPool(const std::string& s)
+{
+    return "\x88" + Le16(static_cast<unsigned>(s.size() + 3)) + Le16(1) + Z(s);
+}
+const std::string kEndAction(1, '\0');
+
+std::string DoAction(const std::string& actions)
+{
+    return Tag(12, actions + kEndAction);
+}
+// A button with no looks whose release runs the actions.
+std::string Button2(const std::string& actions)
+{
+    return Tag(34, Le16(1) + std::string(1, '\0') + Le16(3) + std::string(1, '\0') + Le16(0) + Le16(8) + actions +
+                       kEndAction);
+}
+std::string Button1(const std::string& actions)
+{
+    // One look (up state, character 2, depth 1, an identity matrix), then the actions.
+    return Tag(7, Le16(1) + "\x08" + Le16(2) + Le16(1) + std::string(1, '\0') + std::string(1, '\0') + actions +
+                      kEndAction);
+}
+std::string Sprite(const std::string& tags)
+{
+    return Tag(39, Le16(5) + Le16(1) + tags + std::string(2, '\0'));
+}
+
+TEST_F(MovieFile, SoundIsRuledOutOnlyWhenNothingCanMakeOne)
+{
+    const std::string fscommand = GetUrl("FSCommand:beton", "");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool mayPlaySound;
+    };
+    const Case cases[] = {
+        {"no tags", MovieOf(""), false},
+        {"a command to the player", MovieOf(DoAction(fscommand)), false},
+        {"a web page", MovieOf(DoAction(GetUrl("https://example.org/", "_blank"))), false},
+        {"buttons that send commands", MovieOf(Button2(fscommand) + Button1(GetUrl("fscommand:quitter", ""))), false},
+        {"an ActionScript 2 movie", MovieOf(Tag(69, std::string(4, '\0')) + DoAction(fscommand)), false},
+        {"compressed, silent", Deflate(MovieOf(DoAction(fscommand))), false},
+        {"a sound", MovieOf(Tag(14, std::string(8, '\0'))), true},
+        {"a sound started in a clip", MovieOf(Sprite(Tag(15, std::string(4, '\0')))), true},
+        {"a sound stream", MovieOf(Tag(45, std::string(4, '\0'))), true},
+        {"a button's sound", MovieOf(Tag(17, std::string(4, '\0'))), true},
+        {"a video", MovieOf(Tag(60, std::string(10, '\0'))), true},
+        {"ActionScript 3", MovieOf(Tag(69, "\x08" + std::string(3, '\0'))), true},
+        {"ActionScript 3 code", MovieOf(Tag(82, std::string(8, '\0'))), true},
+        {"imported assets", MovieOf(Tag(57, Z("lib.swf") + Le16(0))), true},
+        {"a movie loaded into a level", MovieOf(DoAction(GetUrl("intro.swf", "_level1"))), true},
+        {"a movie loaded into a clip", MovieOf(DoAction(GetUrl("intro.swf", "holder"))), true},
+        {"an address made at run time", MovieOf(DoAction("\x9A" + Le16(1) + std::string(1, '\x40'))), true},
+        {"new Sound()", MovieOf(DoAction(PushString("Sound"))), true},
+        {"a sound named in any case", MovieOf(DoAction(PushString("mySOUND"))), true},
+        {"loadMovie in the constant pool", MovieOf(DoAction(ConstantPool("loadMovie"))), true},
+        {"a stream", MovieOf(DoAction(ConstantPool("NetStream"))), true},
+        {"a button that attaches a sound", MovieOf(Button2(PushString("attachSound"))), true},
+        {"an old button that loads a movie", MovieOf(Button1(GetUrl("a.swf", "_level0"))), true},
+        {"a clip's own init script", MovieOf(Tag(59, Le16(5) + PushString("loadSound") + kEndAction)), true},
+        {"scripts on clip events", MovieOf(Tag(26, "\x80" + std::string(12, '\0'))), true},
+        {"compressed, with a sound", Deflate(MovieOf(Tag(14, std::string(8, '\0')))), true},
+        {"LZMA", Lzma(20, 20), true},
+        {"a tag longer than the movie", MovieOf(Le16(12 << 6 | 0x3F) + Le32(50)), true},
+        {"an action longer than its tag", MovieOf(Tag(12, "\x96" + Le16(40))), true},
+        {"not a movie", "Ceci n'est pas une animation.", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MovieMayPlaySound(Write(c.bytes)), c.mayPlaySound) << c.name;
+    EXPECT_TRUE(MovieMayPlaySound(path_.string() + ".missing"));
+}
+
 TEST_F(MovieFile, WhatIsNoFile)
 {
     EXPECT_EQ(CheckMovieFile(path_.string()), "le fichier est introuvable");
