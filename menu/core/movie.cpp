@@ -72,19 +72,26 @@ bool ReadMovieBody(const std::string& path, std::vector<unsigned char>& body)
     }
     if (header[0] != 'C')
         return false;
+    // Grown as the data comes, not to the size the header claims.
     const std::vector<unsigned char> packed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    body.assign(expected, 0);
+    body.clear();
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
     z.next_in = const_cast<unsigned char*>(packed.data());
     z.avail_in = static_cast<uInt>(packed.size());
-    z.next_out = body.data();
-    z.avail_out = static_cast<uInt>(body.size());
-    const int status = inflate(&z, Z_FINISH);
-    const bool whole = status == Z_STREAM_END && z.avail_out == 0;
+    std::array<unsigned char, 64 * 1024> chunk{};
+    int status = Z_OK;
+    while (status == Z_OK && body.size() <= expected) {
+        z.next_out = chunk.data();
+        z.avail_out = static_cast<uInt>(chunk.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        body.insert(body.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+        if (status == Z_BUF_ERROR && z.avail_in == 0)
+            break;  // the data ends before the stream does
+    }
     inflateEnd(&z);
-    return whole;
+    return status == Z_STREAM_END && body.size() == expected;
 }
 
 // Reads a movie's structures; every read past the end throws, which counts as "may sound".
