@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "ascii.h"
 #include "utf8.h"
 
 namespace korvane {
@@ -26,24 +27,6 @@ std::string Trimmed(const std::string& text)
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const char* b)
-{
-    const std::string other(b);
-    if (a.size() != other.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = other[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // A whole number written with digits only, sign allowed, that fits 32 bits.
@@ -195,7 +178,8 @@ TLanguageFile ParseLanguageFile(const std::string& bytes, const std::string& fil
         if (first) {
             first = false;
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos && EqualsIgnoringAsciiCase(Trimmed(line.substr(0, equals)), "langue")) {
+            if (equals != std::string::npos &&
+                korvane::EqualsIgnoringAsciiCase(Trimmed(line.substr(0, equals)), "langue")) {
                 const std::string value = Trimmed(line.substr(equals + 1));
                 std::int32_t index = -1;
                 const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;

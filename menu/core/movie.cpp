@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,8 @@
 
 #include <sys/stat.h>
 #include <zlib.h>
+
+#include "ascii.h"
 
 namespace menu {
 
@@ -180,20 +181,14 @@ private:
     int bit_ = 0;
 };
 
-bool ContainsWord(std::string_view text, std::string_view word)
-{
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           }) != text.end();
-}
-
 // A name in a script that may make or load a sound (ActionScript 1 and 2 ignore case).
 bool NamesSound(std::string_view text)
 {
     static constexpr std::string_view kWords[] = {"sound",    "audio",      "microphone", "netstream", "netconnection",
                                                   "video",    "camera",     "loadmovie",  "loadclip",  "moviecliploader",
                                                   "_level"};
-    return std::any_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return ContainsWord(text, w); });
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [&](std::string_view w) { return korvane::ContainsIgnoringAsciiCase(text, w); });
 }
 
 // ActionScript 1 and 2 up to the End action (function bodies lie inline and are read on).
@@ -210,7 +205,7 @@ bool ActionsMaySound(Reader r)
         case 0x83: {  // GetURL: a command to the player, a web page, or a movie loaded into a level or clip
             const std::string_view url = data.String();
             const std::string_view target = data.String();
-            const bool command = url.size() >= 10 && ContainsWord(url.substr(0, 10), "fscommand:");
+            const bool command = korvane::EqualsIgnoringAsciiCase(url.substr(0, 10), "fscommand:");
             const bool page = target.empty() || target == "_blank" || target == "_self" || target == "_parent" ||
                               target == "_top";
             if (!command && !page)

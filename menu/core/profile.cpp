@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ascii.h"
 #include "utf8.h"
 
 namespace menu {
@@ -105,18 +106,7 @@ bool ReadSettingsFile(const std::string& file, std::string& bytes, std::string* 
 
 bool SameSettingsName(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return korvane::EqualsIgnoringAsciiCase(a, b);
 }
 
 TSettingsLine ParseSettingsLine(const std::string& raw)
