@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,17 @@ bool InflatesTo(std::ifstream& in, std::uint64_t expected)
     return status == Z_STREAM_END && produced == expected;
 }
 
+// Appends what is left of the stream, at most limit bytes, a block at a time.
+void ReadRest(std::istream& in, std::vector<unsigned char>& out, std::size_t limit)
+{
+    std::array<char, 64 * 1024> block;
+    while (out.size() < limit && in) {
+        in.read(block.data(), static_cast<std::streamsize>(std::min(block.size(), limit - out.size())));
+        const auto* first = reinterpret_cast<const unsigned char*>(block.data());
+        out.insert(out.end(), first, first + in.gcount());
+    }
+}
+
 // The movie's bytes after its 8-byte header, inflated when compressed with zlib; false when it
 // cannot be read whole or is larger than is worth looking through.
 bool ReadMovieBody(const std::string& path, std::vector<unsigned char>& body)
@@ -65,23 +77,22 @@ bool ReadMovieBody(const std::string& path, std::vector<unsigned char>& body)
         return false;
     const std::size_t expected = length - header.size();
     if (header[0] == 'F') {
-        body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (body.size() < expected)
-            return false;
-        body.resize(expected);
-        return true;
+        body.clear();
+        ReadRest(in, body, expected);
+        return body.size() == expected;
     }
     if (header[0] != 'C')
         return false;
     // Grown as the data comes, not to the size the header claims.
-    const std::vector<unsigned char> packed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> packed;
+    ReadRest(in, packed, std::numeric_limits<std::size_t>::max());
     body.clear();
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
     z.next_in = const_cast<unsigned char*>(packed.data());
     z.avail_in = static_cast<uInt>(packed.size());
-    std::array<unsigned char, 64 * 1024> chunk{};
+    std::array<unsigned char, 64 * 1024> chunk;  // inflate fills what is read of it
     int status = Z_OK;
     while (status == Z_OK && body.size() <= expected) {
         z.next_out = chunk.data();
