@@ -77,9 +77,12 @@ void PrepareEngine()
     // - without the sandbox (only ever turned off by the user, QTWEBENGINE_DISABLE_SANDBOX or
     //   --no-sandbox), the zygote processes that exist to start sandboxed pages go too;
     // - the engine's code is compiled as it is first called rather than all of it up front:
-    //   a menu uses a small part of it, and the movie starts sooner.
+    //   a menu uses a small part of it, and the movie starts sooner;
+    // - the script engine does its work (compiling, collecting) on the page's own thread: the
+    //   threads it would start for that each kept tens of megabytes the allocator never gave
+    //   back, for a page that runs one small movie, and the menu even starts sooner.
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --js-flags=--wasm-lazy-compilation";
+    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --js-flags=\"--wasm-lazy-compilation --single-threaded\"";
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || user.contains("--no-sandbox"))
         flags += " --no-zygote";
     if (!user.isEmpty())
