@@ -50,14 +50,14 @@ public:
 // The parts of text between separators, all of them.
 std::vector<std::string> Parts(const std::string& text, char separator)
 {
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == separator)
-            parts.emplace_back();
-        else
-            parts.back() += c;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text, start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
     }
-    return parts;
 }
 
 void CheckSplit(const std::string& text, char separator, TFieldSlots& slots)
