@@ -101,12 +101,16 @@ public:
     int SelLength() const override { return std::abs(anchor_ - caret_); }
     void SetSelStart(int position) override { caret_ = anchor_ = std::clamp(position, 0, Length()); }
     std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
+    void SetTag(std::int32_t tag) override
+    {
+        tag_ = tag;
+        changed_ = true;
+    }
     bool Ctl3D() const override { return flag_; }
     void SetCtl3D(bool flag) override { flag_ = flag; }
 
     void Step(const std::uint8_t*& p, const std::uint8_t* end);
-    void CheckInvariants() const;
+    void CheckInvariants();
 
 private:
     int Length() const { return static_cast<int>(chars_.size()); }
@@ -122,6 +126,7 @@ private:
         }
         text_ = text;
         chars_ = chars;
+        changed_ = true;
         SetSelStart(caret);
         ++depth_;
         result_ = "(not set)";
@@ -205,6 +210,9 @@ private:
     bool pasted_ = false;
     bool tag_known_ = false;  // the integer part was computed from this text, in this direction
     int depth_ = 0;
+    // The text or the integer part changed since the last check. The checks on them read the
+    // whole text; running them after every caret move made long inputs quadratic.
+    bool changed_ = true;
     std::string result_;
     TRoundingMode mode_ = TRoundingMode::rmNearest;
 };
@@ -252,14 +260,20 @@ void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
     }
 }
 
-void FuzzField::CheckInvariants() const
+void FuzzField::CheckInvariants()
 {
     FUZZ_CHECK(depth_ == 0);
-    FUZZ_CHECK(StrictUtf8(text_));
-    FUZZ_CHECK(chars_ == Utf8ToChars(text_));
     const int length = Length();
     FUZZ_CHECK(caret_ >= 0 && caret_ <= length && anchor_ >= 0 && anchor_ <= length);
     FUZZ_CHECK(GetRoundMode() == mode_);
+
+    // Everything below depends only on the text, the integer part, and flags that can only
+    // relax (pasted_, tag_known_ going false): unchanged since the last check, still true.
+    if (!changed_)
+        return;
+    changed_ = false;
+    FUZZ_CHECK(StrictUtf8(text_));
+    FUZZ_CHECK(chars_ == Utf8ToChars(text_));
 
     if (trusted_ && !pasted_) {
         FUZZ_CHECK(TypedShape(text_, setup_.family));
