@@ -210,8 +210,8 @@ private:
     bool pasted_ = false;
     bool tag_known_ = false;  // the integer part was computed from this text, in this direction
     int depth_ = 0;
-    // The text or the integer part changed since the last check. The checks on them read the
-    // whole text; running them after every caret move made long inputs quadratic.
+    // The text, the integer part or the direction changed since the last check. The checks on
+    // them read the whole text; running them after every caret move made long inputs quadratic.
     bool changed_ = true;
     std::string result_;
     TRoundingMode mode_ = TRoundingMode::rmNearest;
@@ -250,6 +250,7 @@ void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
         mode_ = static_cast<TRoundingMode>(next() & 3);
         SetRoundMode(mode_);
         tag_known_ = false;
+        changed_ = true;  // the limit check below converts the text in this direction
         break;
     case 0x12: {  // a character beyond Latin-1
         const char32_t c = static_cast<char32_t>(next()) << 16 | static_cast<char32_t>(next()) << 8 | next();
@@ -267,8 +268,9 @@ void FuzzField::CheckInvariants()
     FUZZ_CHECK(caret_ >= 0 && caret_ <= length && anchor_ >= 0 && anchor_ <= length);
     FUZZ_CHECK(GetRoundMode() == mode_);
 
-    // Everything below depends only on the text, the integer part, and flags that can only
-    // relax (pasted_, tag_known_ going false): unchanged since the last check, still true.
+    // Everything below depends only on the text, the integer part, the direction, and flags
+    // that can only relax (pasted_, tag_known_ going false): unchanged since the last check,
+    // still true.
     if (!changed_)
         return;
     changed_ = false;
