@@ -256,7 +256,10 @@ void TForm1::BtnPrintClick()
     const auto done = qScopeGuard([this] { printing_ = false; });
     activateWindow();
 
-    const QImage image = grab().toImage();
+    // The window as drawn at 100 %, whatever the screen's scale: the same page on every screen.
+    QImage image(size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    render(&image);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto waiting = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (!Backend())

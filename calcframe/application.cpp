@@ -6,9 +6,6 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
-#include <QFontInfo>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -18,23 +15,6 @@
 namespace calcframe {
 
 namespace {
-
-// The windows' face is a bitmap font with no bold cut, and Qt only emboldens outline fonts.
-// Bold text is drawn the way the original desktop simulates it: a second pass one pixel to the
-// right.
-class BoldBitmapTextStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
-                      const QString& text, QPalette::ColorRole textRole) const override
-    {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
-        const QFont& font = painter->font();
-        if (font.bold() && !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()))
-            QProxyStyle::drawItemText(painter, rect.translated(1, 0), flags, palette, enabled, text, textRole);
-    }
-};
 
 // The two link pictures, for screen readers: a link named after its site that can be pressed.
 class TImageAccessible : public QAccessibleWidget {
@@ -64,6 +44,30 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object)
 
 }  // namespace
 
+QFont WindowFont()
+{
+    // The windows are laid out to the pixel for an 8-point face 11 pixels high on 13-pixel lines.
+    // The face is a pixel font made as outlines: at 11 pixels each of its squares covers one
+    // screen pixel whole, and on a scaled screen it grows with the window. Hinting would move the
+    // squares off the pixel grid, and colour fringes would blur them.
+    static const QString family = [] {
+        QString name;
+        for (const char* file : {":/assets/korvane-sans-regular.ttf", ":/assets/korvane-sans-bold.ttf"}) {
+            const QStringList families = QFontDatabase::applicationFontFamilies(
+                QFontDatabase::addApplicationFont(QString::fromLatin1(file)));
+            if (!families.isEmpty())
+                name = families.first();
+        }
+        return name;
+    }();
+    QFont font(family);
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    font.setHintingPreference(qGuiApp->devicePixelRatio() == 1.0 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
 TApplication& Application()
 {
     static TApplication application;
@@ -72,17 +76,11 @@ TApplication& Application()
 
 void TApplication::Initialize()
 {
-    // The windows are laid out to the pixel for an 8-point face 11 pixels high on 13-pixel
-    // lines; the font of the fonts-wine package has those metrics.
-    QFontDatabase::addApplicationFont(QStringLiteral(KORVANE_FONT_FILE));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
+    QApplication::setFont(WindowFont());
 
     QAccessible::installFactory(AccessibleFactory);
 
-    QApplication::setStyle(new BoldBitmapTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     QIcon icon;

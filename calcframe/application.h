@@ -2,6 +2,7 @@
 // boxes, the report of an error that escapes an event handler), with the calculators' look.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include <exception>
@@ -29,6 +30,10 @@ public:
 };
 
 TApplication& Application();
+
+// The windows' font: their 8-point face, 11 pixels high on 13-pixel lines, drawn the same at every
+// screen scale. Loads the face the first time.
+QFont WindowFont();
 
 using korvane::Guarded;
 using korvane::MakeMessageBox;

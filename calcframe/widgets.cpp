@@ -1,8 +1,6 @@
 #include "calcframe/widgets.h"
 
 #include <QBitmap>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,12 +11,25 @@
 
 namespace calcframe {
 
+namespace {
+
+// A picture with the pixels of the colour of its bottom-left pixel masked out.
+QPixmap KeyedOut(QPixmap picture)
+{
+    if (picture.isNull())
+        return picture;
+    const QImage image = picture.toImage();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    return picture;
+}
+
+}  // namespace
+
 QFont BoldFont(const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
-    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(bold).family()))
-        bold.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return bold;
 }
 
@@ -126,19 +137,33 @@ void TButton::keyPressEvent(QKeyEvent* event)
 
 TImage::TImage(QWidget* parent, const QString& name, const QString& resource, const QRect& bounds,
                bool transparent)
-    : QLabel(parent)
+    : QLabel(parent), resource_(resource), transparent_(transparent)
 {
     setObjectName(name);
     setGeometry(bounds);
-    QPixmap picture(resource);
-    if (transparent && !picture.isNull()) {
-        const QImage image = picture.toImage();
-        const QRgb key = image.pixel(0, image.height() - 1);
-        picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
-    }
-    setPixmap(picture);
+    const QPixmap picture(resource);
+    setPixmap(transparent ? KeyedOut(picture) : picture);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCursor(Qt::PointingHandCursor);
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (!sharp_) {
+        QString name = resource_;
+        name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        const QPixmap picture(name);
+        sharp_ = picture.isNull() ? pixmap() : transparent_ ? KeyedOut(picture) : picture;
+    }
+    // The picture at its size in the window, on as many screen pixels as the scale gives.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(pixmap().size())), *sharp_, QRectF(sharp_->rect()));
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

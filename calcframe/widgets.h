@@ -5,14 +5,16 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
+
 namespace calcframe {
 
-// The bold cut of a window font. The windows' face is a bitmap font without one: its bold is
-// drawn twice, one pixel apart (see the application's style), and each character then takes one
-// pixel more, as the desktop the layouts were drawn on did, so that letters stay apart.
+// The bold cut of a window font. The windows' face has the bold the desktop the layouts were drawn
+// on made of a face without one: each letter drawn twice, one pixel apart, and one pixel wider.
 QFont BoldFont(const QFont& font);
 
 // A rounded rectangle with a one-pixel black outline and a solid brush. One pixel high, it is a
@@ -78,7 +80,8 @@ protected:
 };
 
 // A picture that reacts to a click. With transparent set, the pixels of the colour of its
-// bottom-left pixel are not drawn.
+// bottom-left pixel are not drawn. On a scaled screen it is drawn from the picture of twice its
+// size beside it ("name@2x.png"), when there is one.
 class TImage : public QLabel {
     Q_OBJECT
 public:
@@ -92,10 +95,14 @@ signals:
     void Clicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString resource_;
+    bool transparent_;
+    std::optional<QPixmap> sharp_;  // the larger picture, once a scaled screen asked for it
     bool pressed_ = false;
 };
 

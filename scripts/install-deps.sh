@@ -25,7 +25,8 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev
   libgtest-dev googletest
   librsvg2-bin
-  fonts-wine
+  fonts-wine python3-fonttools
+  qt6-wayland weston
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
 )

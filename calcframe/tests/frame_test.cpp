@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QDir>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -247,14 +249,70 @@ private slots:
     void theFontHasTheWindowsMetrics()
     {
         TestForm form;
-        const QFontInfo info(form.font());
-        QCOMPARE(info.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.font(), WindowFont());
         QCOMPARE(form.font().pixelSize(), 11);
         const QFontMetrics metrics(form.font());
         QCOMPARE(metrics.ascent(), 11);
         QCOMPARE(metrics.lineSpacing(), 13);
         for (QPushButton* b : {form.Button1, form.BtnPrint, form.BtnQuit})
             QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
+    }
+
+    // The windows were laid out and drawn with the bitmap face. At 100 % the face they now have
+    // must draw every character of it as it did, to the pixel and the advance: in regular, and in
+    // bold, which the desktop of that face drew twice, one pixel apart, one pixel wider a letter.
+    void theFaceDrawsLikeTheBitmapFaceAtOneHundredPercent()
+    {
+        const QStringList bitmapFamilies =
+            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QStringLiteral(KORVANE_BITMAP_FONT)));
+        QVERIFY(!bitmapFamilies.isEmpty());
+        QFont bitmap(bitmapFamilies.first());
+        bitmap.setPixelSize(11);
+        QVERIFY(!QFontDatabase::isSmoothlyScalable(QFontInfo(bitmap).family()));
+
+        const QRawFont raw = QRawFont::fromFont(bitmap);
+        QString every;
+        for (char32_t c = 0x20; c < 0x2200; ++c) {
+            if (QChar::isPrint(c) && raw.supportsCharacter(c))
+                every += QString::fromUcs4(&c, 1);
+        }
+        QVERIFY2(every.size() > 400, qPrintable(QString::number(every.size())));
+        QStringList texts{QStringLiteral("Détermination des quantités nécessaires... (m²) 1/2 TM fi")};
+        for (qsizetype at = 0; at < every.size(); at += 64)
+            texts << every.mid(at, 64);
+
+        for (const bool bold : {false, true}) {
+            QFont drawnWith = bitmap;
+            if (bold) {
+                drawnWith.setBold(true);
+                drawnWith.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+            }
+            const QFont face = bold ? BoldFont(WindowFont()) : WindowFont();
+            const QFontMetrics was(drawnWith), is(face);
+            QCOMPARE(is.ascent(), was.ascent());
+            QCOMPARE(is.descent(), was.descent());
+            QCOMPARE(is.lineSpacing(), was.lineSpacing());
+            for (const QString& text : texts) {
+                QCOMPARE(is.horizontalAdvance(text), was.horizontalAdvance(text));
+                QImage before(was.horizontalAdvance(text) + 4, 16, QImage::Format_RGB32);
+                QImage now = before;
+                before.fill(Qt::white);
+                now.fill(Qt::white);
+                {
+                    QPainter painter(&before);
+                    painter.setFont(drawnWith);
+                    painter.drawText(1, 12, text);
+                    if (bold)
+                        painter.drawText(2, 12, text);
+                }
+                {
+                    QPainter painter(&now);
+                    painter.setFont(face);
+                    painter.drawText(1, 12, text);
+                }
+                QVERIFY2(now == before, qPrintable((bold ? QStringLiteral("bold: ") : QString()) + text));
+            }
+        }
     }
 
     void errorsEscapingAHandlerAreReported_data()
