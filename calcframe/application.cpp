@@ -6,8 +6,16 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <cmath>
 
 #include "calcframe/widgets.h"
 #include "common/core/fpenv.h"
@@ -15,6 +23,84 @@
 namespace calcframe {
 
 namespace {
+
+// Text placed on whole window pixels at every screen scale. Qt centres a line of text on half a
+// pixel when the room left is odd; at 100 % the glyphs then fall on the pixel to the left, but on a
+// scaled screen they sit half a window pixel further right and down than in the picture the
+// windows were drawn as. Laid out here as Qt lays it out, each line is moved to the whole pixel
+// 100 % shows it on, so a scaled window is the 100 % window, only bigger.
+class WholePixelTextStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const bool wholeRatio = ratio == std::floor(ratio);
+        const bool centred = flags & (Qt::AlignHCenter | Qt::AlignVCenter);
+        if ((wholeRatio && !centred) || !enabled || text.isEmpty() || ratio == 1.0 ||
+            ((flags & Qt::TextShowMnemonic) && text.contains(QLatin1Char('&')))) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+            return;
+        }
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(lines, painter->font(), painter->device());
+        QTextOption option;
+        option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(painter->font(), painter->device()).leading();
+        qreal height = -leading;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth((flags & Qt::TextWordWrap) ? rect.width() : 0x01000000);
+            height = std::ceil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+
+        // At 100 % a glyph's left edge is the whole pixel at or left of its place, its baseline the
+        // nearest whole pixel.
+        qreal top = 0;
+        if (flags & Qt::AlignBottom)
+            top = rect.height() - height;
+        else if (flags & Qt::AlignVCenter)
+            top = std::round((rect.height() - height) / 2);
+        const QPen saved = painter->pen();
+        if (textRole != QPalette::NoRole)
+            painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            qreal left = 0;
+            if (flags & Qt::AlignRight)
+                left = rect.width() - line.horizontalAdvance();
+            else if (flags & Qt::AlignHCenter)
+                left = std::floor((rect.width() - line.horizontalAdvance()) / 2);
+            const QPointF origin(rect.x() + left, rect.y() + top);
+            if (wholeRatio) {
+                line.draw(painter, origin);
+                continue;
+            }
+            // Between whole scales the glyph cache would round each baseline to a screen pixel:
+            // the outlines are filled where the layout puts them instead.
+            QPainterPath outlines;
+            for (const QGlyphRun& run : line.glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                for (qsizetype g = 0; g < glyphs.size(); ++g)
+                    outlines.addPath(font.pathForGlyph(glyphs[g]).translated(origin + places[g]));
+            }
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->fillPath(outlines, painter->pen().brush());
+            painter->restore();
+        }
+        painter->setPen(saved);
+    }
+};
 
 // The two link pictures, for screen readers: a link named after its site that can be pressed.
 class TImageAccessible : public QAccessibleWidget {
@@ -80,7 +166,7 @@ void TApplication::Initialize()
 
     QAccessible::installFactory(AccessibleFactory);
 
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new WholePixelTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     QIcon icon;

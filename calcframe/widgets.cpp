@@ -75,11 +75,16 @@ void TBevel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int w = width();
     const int h = height();
-    // The light frame one pixel down and right, the shadow frame over it.
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(1, 1, w - 2, h - 2);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(0, 0, w - 2, h - 2);
+    // The light frame one pixel down and right, the shadow frame over it. Each line fills whole
+    // window pixels, so that a scaled screen shows the same frame, only thicker.
+    const auto frame = [&painter](int left, int top, int right, int bottom, const QColor& color) {
+        painter.fillRect(QRect(QPoint(left, top), QPoint(right, top)), color);
+        painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), color);
+        painter.fillRect(QRect(QPoint(left, top), QPoint(left, bottom)), color);
+        painter.fillRect(QRect(QPoint(right, top), QPoint(right, bottom)), color);
+    };
+    frame(1, 1, w - 1, h - 1, palette().color(QPalette::Light));
+    frame(0, 0, w - 2, h - 2, palette().color(QPalette::Dark));
 }
 
 TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds,
