@@ -246,6 +246,14 @@ void TForm1::CalcResize()
     setFixedSize(settings_.clientWidth, Panel1->y() + Panel1->height());
 }
 
+QImage TForm1::ClientImage()
+{
+    QImage image(size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    render(&image);
+    return image;
+}
+
 void TForm1::BtnPrintClick()
 {
     // The window stays live while the print server is asked: a second click meanwhile starts no
@@ -256,10 +264,7 @@ void TForm1::BtnPrintClick()
     const auto done = qScopeGuard([this] { printing_ = false; });
     activateWindow();
 
-    // The window as drawn at 100 %, whatever the screen's scale: the same page on every screen.
-    QImage image(size(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(1);
-    render(&image);
+    const QImage image = ClientImage();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto waiting = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (!Backend())

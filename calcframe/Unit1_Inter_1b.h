@@ -4,6 +4,8 @@
 // adds its rows to Panel1 and writes Button1Click; its program's main routine is RunCalculator.
 #pragma once
 
+#include <QImage>
+
 #include <QApplication>
 #include <QHash>
 #include <QPushButton>
@@ -101,6 +103,10 @@ public:
     char32_t KeyPressNEntier(TEdit* sender, char32_t key);
     void EditChangeNEntier(TEdit* sender);
     void EditExitNEntier(TEdit* sender);
+
+    // The window's client area as "Imprimer" prints it: drawn at 100 %, whatever the screen's scale,
+    // so that the page is the same on every screen.
+    QImage ClientImage();
 
     // Where print-to-fit put the window image on the last page printed, in device pixels from the
     // page's top-left corner.

@@ -36,10 +36,10 @@ public:
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override
     {
-        const qreal ratio = painter->device()->devicePixelRatioF();
+        const qreal ratio = DrawnRatio(*painter);
         const bool wholeRatio = ratio == std::floor(ratio);
         const bool centred = flags & (Qt::AlignHCenter | Qt::AlignVCenter);
-        if ((wholeRatio && !centred) || !enabled || text.isEmpty() || ratio == 1.0 ||
+        if ((wholeRatio && !centred) || !enabled || text.isEmpty() ||
             ((flags & Qt::TextShowMnemonic) && text.contains(QLatin1Char('&')))) {
             QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
             return;
@@ -149,7 +149,7 @@ QFont WindowFont()
     QFont font(family);
     font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
-    font.setHintingPreference(qGuiApp->devicePixelRatio() == 1.0 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }

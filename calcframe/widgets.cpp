@@ -26,6 +26,12 @@ QPixmap KeyedOut(QPixmap picture)
 
 }  // namespace
 
+qreal DrawnRatio(QPainter& painter)
+{
+    // The windows draw with no transformation of their own: what scales is the device's.
+    return painter.deviceTransform().m11();
+}
+
 QFont BoldFont(const QFont& font)
 {
     QFont bold = font;
@@ -152,23 +158,25 @@ TImage::TImage(QWidget* parent, const QString& name, const QString& resource, co
     setCursor(Qt::PointingHandCursor);
 }
 
-void TImage::paintEvent(QPaintEvent* event)
+void TImage::paintEvent(QPaintEvent*)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (ratio == 1.0) {
-        QLabel::paintEvent(event);
+    // The painter's device decides, not the widget's screen: a window printed or drawn into a 100 %
+    // picture on a scaled screen shows the picture as a 100 % screen does.
+    QPainter painter(this);
+    const QPixmap picture = pixmap();
+    if (DrawnRatio(painter) == 1.0) {
+        painter.drawPixmap(0, 0, picture);
         return;
     }
     if (!sharp_) {
         QString name = resource_;
         name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-        const QPixmap picture(name);
-        sharp_ = picture.isNull() ? pixmap() : transparent_ ? KeyedOut(picture) : picture;
+        const QPixmap larger(name);
+        sharp_ = larger.isNull() ? picture : transparent_ ? KeyedOut(larger) : larger;
     }
     // The picture at its size in the window, on as many screen pixels as the scale gives.
-    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(pixmap().size())), *sharp_, QRectF(sharp_->rect()));
+    painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(picture.size())), *sharp_, QRectF(sharp_->rect()));
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

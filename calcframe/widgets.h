@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
@@ -16,6 +17,11 @@ namespace calcframe {
 // The bold cut of a window font. The windows' face has the bold the desktop the layouts were drawn
 // on made of a face without one: each letter drawn twice, one pixel apart, and one pixel wider.
 QFont BoldFont(const QFont& font);
+
+// How many pixels of what a painter draws on make one window pixel: the screen's scale when
+// painting on the screen, 1 when the window is printed or drawn into a 100 % picture (a widget's
+// painter then names the widget as its device, not the picture).
+qreal DrawnRatio(QPainter& painter);
 
 // A rounded rectangle with a one-pixel black outline and a solid brush. One pixel high, it is a
 // plain line: the underline of an entry field.

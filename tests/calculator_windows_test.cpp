@@ -3,8 +3,10 @@
 // a text of four lines however it arrives, and gives the drawn window back for a text that fits.
 #include <QAccessible>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +116,55 @@ void VerifyThePanelHoldsTheText(calcframe::TForm1& form, int lines)
     QCOMPARE(form.height(), form.Panel1->y() + form.Panel1->height());
 }
 
+// The window as a 100 % screen shows it: as it prints, whatever the screen's scale.
+QImage AtOneHundredPercent(calcframe::TForm1& form)
+{
+    return form.ClientImage();
+}
+
+// The window as this screen shows it, one picture pixel a screen pixel.
+QImage OnThisScreen(QWidget& widget)
+{
+    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// How far a scaled picture, shrunk back to 100 % by averaging, lies from the 100 % picture: the
+// root mean square of the three colour channels' differences, from 0 to 1.
+double ShrunkBackRmse(const QImage& at100, const QImage& scaled)
+{
+    const QImage back = scaled.scaled(at100.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int y = 0; y < at100.height(); ++y) {
+        for (int x = 0; x < at100.width(); ++x) {
+            for (const int shift : {16, 8, 0}) {
+                const double e = (int((at100.pixel(x, y) >> shift) & 0xff) - int((back.pixel(x, y) >> shift) & 0xff)) / 255.0;
+                sum += e * e;
+            }
+        }
+    }
+    return std::sqrt(sum / (3.0 * at100.width() * at100.height()));
+}
+
+// The rectangle of the dark pixels: text ink on the windows' light grounds.
+QRect InkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QRect Scaled(const QRect& r, qreal scale)
+{
+    return QRectF(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale).toAlignedRect();
+}
+
 }  // namespace
 
 class CalculatorWindowsTest : public QObject {
@@ -183,6 +234,70 @@ private slots:
         QCOMPARE(translated->ResultText(), QStringLiteral("Une\r\ndeux\r\ntrois\r\nquatre"));
         VerifyThePanelHoldsTheText(*translated, 4);
         QVERIFY(messages.boxes.isEmpty());
+    }
+
+    // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at 100 %, only bigger. At whole
+    // scales its text is the 100 % text, each pixel a block of pixels; between them, shrunk back, it
+    // lies near the 100 % window. What prints is the 100 % window, whatever the screen.
+    void looksAsAtOneHundredPercentOnAScaledScreen_data() { everyFieldIsNamedForWhatItHolds_data(); }
+    void looksAsAtOneHundredPercentOnAScaledScreen()
+    {
+        const qreal scale = qApp->devicePixelRatio();
+        if (scale == 1.0)
+            QSKIP("for a scaled screen (QT_SCALE_FACTOR)");
+        const std::unique_ptr<calcframe::TForm1> form = Current().create();
+        const QImage at100 = AtOneHundredPercent(*form);
+        const QImage shown = OnThisScreen(*form);
+        QCOMPARE(at100.size(), form->size());
+        QCOMPARE(shown.size(), form->size() * scale);
+        const double rmse = ShrunkBackRmse(at100, shown);
+        const double limit = scale >= 2 ? 0.06 : scale >= 1.5 ? 0.09 : 0.10;
+        QVERIFY2(rmse <= limit, qPrintable(QStringLiteral("RMSE %1").arg(rmse)));
+
+        if (scale == std::floor(scale)) {
+            const int n = int(scale);
+            QList<QWidget*> texts;
+            for (QWidget* w : form->findChildren<calcframe::TLabel*>())
+                texts << w;
+            for (QWidget* w : form->findChildren<calcframe::TEdit*>())
+                texts << w;
+            for (QWidget* text : texts) {
+                const QRect r(text->mapTo(form.get(), QPoint(0, 0)), text->size());
+                const QImage blocks = at100.copy(r).scaled(r.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                QVERIFY2(shown.copy(Scaled(r, n)) == blocks, qPrintable(text->objectName()));
+            }
+        }
+
+        // The pictures print as a 100 % screen shows them, not from their larger versions.
+        QImage picture(form->Image1->size(), QImage::Format_RGB32);
+        picture.fill(form->palette().color(QPalette::Window));
+        QPainter(&picture).drawPixmap(0, 0, form->Image1->pixmap());
+        QCOMPARE(at100.copy(form->Image1->geometry()), picture);
+    }
+
+    // Frame-level, on a scaled screen: the heading, a row's label and a field holding "999,99" are
+    // whole, neither clipped nor spread: their ink covers the scaled rectangle of the 100 % ink.
+    void textIsWholeOnAScaledScreen()
+    {
+        const qreal scale = qApp->devicePixelRatio();
+        if (scale == 1.0)
+            QSKIP("for a scaled screen (QT_SCALE_FACTOR)");
+        concrete_mix::TForm1 form;
+        form.EditVol->setText(QStringLiteral("999,99"));
+        const QImage at100 = AtOneHundredPercent(form);
+        const QImage shown = OnThisScreen(form);
+        for (QWidget* text : std::initializer_list<QWidget*>{form.LblTitre, form.Label1, form.EditVol}) {
+            const QRect r(text->mapTo(&form, QPoint(0, 0)), text->size());
+            const QRect ink = InkBounds(at100.copy(r));
+            const QRect inkShown = InkBounds(shown.copy(Scaled(r, scale)));
+            const QRect expected = Scaled(ink, scale);
+            const QString where = text->objectName() + QStringLiteral(": %1,%2 %3x%4 for %5,%6 %7x%8")
+                                      .arg(inkShown.x()).arg(inkShown.y()).arg(inkShown.width()).arg(inkShown.height())
+                                      .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height());
+            for (const auto& [got, want] : {std::pair{inkShown.left(), expected.left()}, {inkShown.top(), expected.top()},
+                                            {inkShown.right(), expected.right()}, {inkShown.bottom(), expected.bottom()}})
+                QVERIFY2(std::abs(got - want) <= 2, qPrintable(where));
+        }
     }
 };
 
