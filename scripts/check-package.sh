@@ -21,9 +21,10 @@ rm -f "$deb"
 # loaded at run time.
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6widgets6 libcups2 libqt6webenginewidgets6 \
-               libqt6webenginecore6-bin qt6-qpa-plugins fonts-wine xdg-utils; do
+               libqt6webenginecore6-bin qt6-qpa-plugins xdg-utils; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
 [ "$(dpkg-deb --field "$deb" Architecture)" = amd64 ] || fail "architecture is not amd64"
 
 root=$(mktemp -d)
