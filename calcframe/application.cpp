@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QStyle>
@@ -24,15 +25,48 @@ namespace calcframe {
 
 namespace {
 
-// Text placed on whole window pixels at every screen scale. Qt centres a line of text on half a
-// pixel when the room left is odd; at 100 % the glyphs then fall on the pixel to the left, but on a
-// scaled screen they sit half a window pixel further right and down than in the picture the
-// windows were drawn as. Laid out here as Qt lays it out, each line is moved to the whole pixel
-// 100 % shows it on, so a scaled window is the 100 % window, only bigger.
-class WholePixelTextStyle : public QProxyStyle {
+// The windows' look on whole window pixels at every screen scale, so that a scaled window is the
+// 100 % window, only bigger, and a window printed from a scaled screen is the 100 % window.
+class WholePixelStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    // A push button's raised or sunken frame, two pixels of light and shadow, as lines of whole
+    // window pixels. Qt draws it one screen pixel thin on a scaled screen, and judges the scale by
+    // the widget's screen, so a window printed from a scaled screen had thin frames on paper too.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const State state = option->state;
+        const bool sunken = state & (State_Sunken | State_On);
+        if (element != PE_PanelButtonCommand || !button || (button->features & QStyleOptionButton::DefaultButton) ||
+            ((state & State_On) && !(state & State_Sunken)) || !(state & (State_Raised | State_On | State_Sunken)) ||
+            option->rect.width() <= 4 || option->rect.height() <= 4) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& pal = option->palette;
+        const QColor outerTopLeft = sunken ? pal.shadow().color() : pal.light().color();
+        const QColor outerBottomRight = sunken ? pal.light().color() : pal.shadow().color();
+        const QColor innerTopLeft = sunken ? pal.dark().color() : pal.button().color();
+        const QColor innerBottomRight = sunken ? pal.button().color() : pal.dark().color();
+        const int x = option->rect.x(), y = option->rect.y(), w = option->rect.width(), h = option->rect.height();
+        painter->fillRect(QRect(x, y, 1, h - 1), outerTopLeft);
+        painter->fillRect(QRect(x, y, w - 1, 1), outerTopLeft);
+        painter->fillRect(QRect(x, y + h - 1, w, 1), outerBottomRight);
+        painter->fillRect(QRect(x + w - 1, y, 1, h), outerBottomRight);
+        painter->fillRect(QRect(x + 1, y + 1, 1, h - 3), innerTopLeft);
+        painter->fillRect(QRect(x + 1, y + 1, w - 3, 1), innerTopLeft);
+        painter->fillRect(QRect(x + 1, y + h - 2, w - 2, 1), innerBottomRight);
+        painter->fillRect(QRect(x + w - 2, y + 1, 1, h - 2), innerBottomRight);
+        painter->fillRect(QRect(x + 2, y + 2, w - 4, h - 4), pal.button());
+    }
+
+    // Text. Qt centres a line on half a pixel when the room left is odd; at 100 % the glyphs then
+    // fall on the pixel to the left, but on a scaled screen they sat half a window pixel further
+    // right and down than in the picture the windows were drawn as. Laid out here as Qt lays it
+    // out, each line is moved to the whole pixel 100 % shows it on.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override
     {
@@ -166,7 +200,7 @@ void TApplication::Initialize()
 
     QAccessible::installFactory(AccessibleFactory);
 
-    QApplication::setStyle(new WholePixelTextStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+    QApplication::setStyle(new WholePixelStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     QIcon icon;

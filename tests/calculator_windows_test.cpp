@@ -251,6 +251,8 @@ private slots:
         QCOMPARE(at100.size(), form->size());
         QCOMPARE(shown.size(), form->size() * scale);
         const double rmse = ShrunkBackRmse(at100, shown);
+        // Between whole scales a window pixel straddles screen pixels and shrinking back blurs it:
+        // even the face alone, drawn exactly at 125 %, lies 0.10 from its 100 % self.
         const double limit = scale >= 2 ? 0.06 : scale >= 1.5 ? 0.09 : 0.10;
         QVERIFY2(rmse <= limit, qPrintable(QStringLiteral("RMSE %1").arg(rmse)));
 
