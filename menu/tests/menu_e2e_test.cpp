@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "menu/tests/launcher_folder.h"
+#include "tests/display_servers.h"
 
 namespace {
 
@@ -202,6 +203,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Recorded(record).isEmpty(), 60000);
         Stop(process);
         QCOMPARE(Recorded(record), QStringLiteral("https://dastrel.example/page\n"));
+    }
+
+    // On Wayland, under a compositor of the test's own: the window opens as one of the
+    // compositor's windows, the movie plays in it and its command starts a program. Needs weston:
+    // run as menu_wayland_e2e_tests, which names it.
+    void theMoviePlaysOnWayland()
+    {
+        const QString weston = qEnvironmentVariable("KORVANE_WESTON");
+        if (weston.isEmpty())
+            QSKIP("needs weston: run as menu_wayland_e2e_tests");
+        const display_test::HeadlessWeston compositor(weston.toStdString());
+        QVERIFY2(compositor.Running(), compositor.Problem().c_str());
+        Install();
+        MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("lancer")});
+        QFile ini(app + "menu.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Command]\r\nlancer=outils/note.sh\r\n");
+        ini.close();
+        const QString record = dir->filePath(QStringLiteral("note.txt"));
+        QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(compositor.RuntimeDir()));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromStdString(compositor.SocketName()));
+        env.insert(QStringLiteral("DISPLAY"), QString());
+        // Qt then logs the compositor's configure events: the window is the compositor's.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.wayland=true"));
+        QProcess process;
+        Start(process, {}, env);
+        const QByteArray output = ReadUntil(process, "Received xdg_toplevel.configure");
+        QVERIFY2(output.contains("Received xdg_toplevel.configure"),
+                 (output + "\ncompositor's log:\n" + QByteArray::fromStdString(compositor.Log())).constData());
+        QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith("note.sh|" + app + "outils|0\n"), 90000);
+        const bool running = process.state() == QProcess::Running;
+        // The launcher goes before its compositor.
+        Stop(process);
+        QVERIFY(running);
+        QCOMPARE(Messages(), QStringList{kRepair});
     }
 
     // An engine that cannot start ends the program from inside Qt: the user is told why first.
