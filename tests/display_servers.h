@@ -1,8 +1,9 @@
 // For tests that need a display: a display server of the test's own, in a folder made for it.
-// HeadlessWeston is a Wayland compositor (weston with its headless backend). It is started and
-// waited for when the object is made, and killed and reaped, its folder removed, when the object
-// goes; should the test program die first, the kernel kills it. Plain POSIX, so that a test can
-// start one before its application exists.
+// HeadlessWeston is a Wayland compositor (weston with its headless backend), VirtualX an X server
+// (Xvfb) whose screen can be read as a file. Each is started and waited for when the object is
+// made, and killed and reaped, its folder removed, when the object goes; should the test program
+// die first, the kernel kills it. Plain POSIX, so that a test can start one before its
+// application exists.
 #pragma once
 
 #include <fcntl.h>
@@ -211,6 +212,62 @@ private:
             ::poll(nullptr, 0, 20);
         }
     }
+};
+
+// Xvfb with one screen of the given size (24 bits), its root window white, the screen's
+// contents kept in a file (XWD format) of its folder.
+class VirtualX : public ServerProcess {
+public:
+    VirtualX(const std::string& program, int width, int height) : ServerProcess("xvfb")
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) {
+            Fail(std::string("no pipe: ") + std::strerror(errno));
+            return;
+        }
+        // The server chooses a free display itself and writes its number on descriptor 3 once
+        // it takes connections. It never resets: the screen file lives as long as it does.
+        Spawn({program, "-displayfd", "3", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+               "-fbdir", Folder(), "-wr", "-noreset", "-nolisten", "tcp"},
+              {}, {}, ready[1]);
+        ::close(ready[1]);
+        if (pid_ > 0)
+            ReadDisplay(ready[0]);
+        ::close(ready[0]);
+    }
+
+    // For DISPLAY.
+    const std::string& Display() const { return display_; }
+    // The screen's contents, always current.
+    std::string ScreenFile() const { return Folder() + "/Xvfb_screen0"; }
+
+private:
+    void ReadDisplay(int fd)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+        std::string number;
+        while (number.empty() || number.back() != '\n') {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) == 0) {
+                Fail("Xvfb took no connection within the time allowed");
+                return;
+            }
+            char c = 0;
+            const ssize_t n = ::read(fd, &c, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                Fail("Xvfb ended before it took connections");
+                return;
+            }
+            number += c;
+        }
+        number.pop_back();
+        display_ = ":" + number;
+    }
+
+    std::string display_;
 };
 
 namespace detail {

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "menu/tests/launcher_folder.h"
 #include "tests/display_servers.h"
@@ -16,6 +20,77 @@ namespace {
 
 const QString kBuild = QStringLiteral(KORVANE_MENU_BUILD_DIR "/");
 const QString kRepair = QStringLiteral("plain|menu|Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
+
+// A screen as the virtual X server keeps it in its file (XWD): a header of big-endian 32-bit
+// fields, the window name and colour map, then the rows of pixels, 32 bits each here.
+class Screen {
+public:
+    explicit Screen(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        bytes_ = f.readAll();
+        if (bytes_.size() < 100)
+            return;
+        const auto field = [&](int i) { return qFromBigEndian<quint32>(bytes_.constData() + 4 * i); };
+        if (field(11) != 32)  // bits per pixel
+            return;
+        offset_ = qsizetype(field(0)) + qsizetype(field(19)) * 12;  // header, colour map
+        stride_ = field(12);
+        lsb_first_ = field(7) == 0;
+        if (bytes_.size() >= offset_ + stride_ * qsizetype(field(5))) {
+            width_ = int(field(4));
+            height_ = int(field(5));
+        }
+    }
+    // 0xRRGGBB
+    quint32 At(int x, int y) const
+    {
+        const char* p = bytes_.constData() + offset_ + stride_ * y + 4 * x;
+        return (lsb_first_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p)) & 0xFFFFFF;
+    }
+    // The smallest rectangle that holds every pixel not of colour.
+    QRect AllBut(quint32 colour) const
+    {
+        int left = width_, top = height_, right = -1, bottom = -1;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (At(x, y) != colour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+        }
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    // How many pixels of colour follow one another from (x, y), going by (dx, dy).
+    int Run(int x, int y, int dx, int dy, quint32 colour) const
+    {
+        int n = 0;
+        while (x >= 0 && y >= 0 && x < width_ && y < height_ && At(x, y) == colour) {
+            ++n;
+            x += dx;
+            y += dy;
+        }
+        return n;
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype offset_ = 0;
+    qsizetype stride_ = 0;
+    bool lsb_first_ = true;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+QString Hex(quint32 colour)
+{
+    return QStringLiteral("#%1").arg(colour, 6, 16, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -242,6 +317,68 @@ private slots:
         Stop(process);
         QVERIFY(running);
         QCOMPARE(Messages(), QStringList{kRepair});
+    }
+
+    // At 200 % the window is twice its client size in the screen's pixels, and the movie fills
+    // it. The test movie's 200 x 150 stage in the default 800 x 600 client is drawn 8 screen
+    // pixels to its pixel: the stage colour reaches every corner, and the rectangle (its fill,
+    // 98 x 58 stage pixels inside its outline) spans 784 x 464. Read from the screen of a virtual
+    // X server of the test's own; needs Xvfb: run as menu_scaled_e2e_tests, which names it.
+    void theMovieFillsTheWindowAtTwiceTheScale()
+    {
+        const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
+        if (xvfb.isEmpty())
+            QSKIP("needs Xvfb: run as menu_scaled_e2e_tests");
+        const display_test::VirtualX server(xvfb.toStdString(), 2000, 1400);
+        QVERIFY2(server.Running(), server.Problem().c_str());
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
+        QFile ini(app + "menu.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Menu]\r\nCaption=Essai\r\n");
+        ini.close();
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.Display()));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        // Only that scale, none of the user's per screen (the server's own screen is at 96 dpi).
+        env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QString());
+        QProcess process;
+        Start(process, {}, env);
+        const QByteArray output = ReadUntil(process, "FSCommand: hello");
+        QVERIFY2(output.contains("FSCommand: hello"), output.constData());
+
+        // The movie has run; its picture reaches the screen after. The stage stands still: once
+        // it is there it stays.
+        constexpr quint32 kRoot = 0xFFFFFF, kStage = 0xCCE5FF, kFill = 0xFF9900;
+        QString problem;
+        const auto check = [&] {
+            const Screen screen(QString::fromStdString(server.ScreenFile()));
+            const QRect window = screen.AllBut(kRoot);
+            if (window.size() != QSize(1600, 1200))
+                return QStringLiteral("the window covers %1 x %2 pixels").arg(window.width()).arg(window.height());
+            for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
+                if (screen.At(corner.x(), corner.y()) != kStage)
+                    return QStringLiteral("the window's corner (%1, %2) is %3, not the stage's colour")
+                        .arg(corner.x()).arg(corner.y()).arg(Hex(screen.At(corner.x(), corner.y())));
+            }
+            // Across and down the rectangle, clear of the pointer in the screen's middle.
+            const QPoint across = window.topLeft() + QPoint(1000, 400);
+            const QPoint down = window.topLeft() + QPoint(500, 700);
+            const int width = screen.Run(across.x(), across.y(), -1, 0, kFill) + screen.Run(across.x(), across.y(), 1, 0, kFill) - 1;
+            const int height = screen.Run(down.x(), down.y(), 0, -1, kFill) + screen.Run(down.x(), down.y(), 0, 1, kFill) - 1;
+            if (width != 784 || height != 464)
+                return QStringLiteral("the rectangle's fill is %1 x %2 pixels").arg(width).arg(height);
+            return QString();
+        };
+        QDeadlineTimer deadline(60000);
+        while (!(problem = check()).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(100);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(process.state(), QProcess::Running);
+        // The launcher goes before its X server.
+        Stop(process);
     }
 
     // An engine that cannot start ends the program from inside Qt: the user is told why first.
