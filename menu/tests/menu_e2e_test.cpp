@@ -9,9 +9,13 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "menu/tests/launcher_folder.h"
 #include "tests/display_servers.h"
@@ -86,6 +90,26 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// This program's children, from each process's parent in /proc.
+std::vector<pid_t> Children()
+{
+    std::vector<pid_t> children;
+    const QString self = QString::number(::getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold anything but ends at the last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1())
+            children.push_back(pid);
+    }
+    return children;
+}
 
 QString Hex(quint32 colour)
 {
@@ -178,6 +202,23 @@ class MenuEndToEndTest : public QObject {
     }
 
 private slots:
+    // The programs a movie's command starts run on their own and may outlive the launcher, then
+    // write into the test's folder after it is gone. This program adopts them (a child
+    // subreaper), and ends and reaps them before their folder goes.
+    void initTestCase() { QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+    void cleanup()
+    {
+        // The launchers and servers of the test are gone: any child left is an adopted program,
+        // and ending one may hand its own children over, so until none is left.
+        for (std::vector<pid_t> left = Children(); !left.empty(); left = Children()) {
+            for (const pid_t pid : left) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        dir.reset();
+    }
+
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
