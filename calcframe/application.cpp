@@ -4,17 +4,17 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QIcon>
 #include <QLocale>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
-#include <QStyleOptionButton>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include <cmath>
 
