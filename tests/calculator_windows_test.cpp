@@ -116,12 +116,6 @@ void VerifyThePanelHoldsTheText(calcframe::TForm1& form, int lines)
     QCOMPARE(form.height(), form.Panel1->y() + form.Panel1->height());
 }
 
-// The window as a 100 % screen shows it: as it prints, whatever the screen's scale.
-QImage AtOneHundredPercent(calcframe::TForm1& form)
-{
-    return form.ClientImage();
-}
-
 // The window as this screen shows it, one picture pixel a screen pixel.
 QImage OnThisScreen(QWidget& widget)
 {
@@ -246,7 +240,7 @@ private slots:
         if (scale == 1.0)
             QSKIP("for a scaled screen (QT_SCALE_FACTOR)");
         const std::unique_ptr<calcframe::TForm1> form = Current().create();
-        const QImage at100 = AtOneHundredPercent(*form);
+        const QImage at100 = form->ClientImage();
         const QImage shown = OnThisScreen(*form);
         QCOMPARE(at100.size(), form->size());
         QCOMPARE(shown.size(), form->size() * scale);
@@ -286,7 +280,7 @@ private slots:
             QSKIP("for a scaled screen (QT_SCALE_FACTOR)");
         concrete_mix::TForm1 form;
         form.EditVol->setText(QStringLiteral("999,99"));
-        const QImage at100 = AtOneHundredPercent(form);
+        const QImage at100 = form.ClientImage();
         const QImage shown = OnThisScreen(form);
         for (QWidget* text : std::initializer_list<QWidget*>{form.LblTitre, form.Label1, form.EditVol}) {
             const QRect r(text->mapTo(&form, QPoint(0, 0)), text->size());
