@@ -175,6 +175,12 @@ class MenuEndToEndTest : public QObject {
         }
         return output + process.readAll();
     }
+    // Writes a file whole, as the launcher's settings file is written before it is read.
+    static bool WriteFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() && f.flush();
+    }
     QString Recorded(const QString& record) const
     {
         QFile f(record);
@@ -186,10 +192,7 @@ class MenuEndToEndTest : public QObject {
     {
         const QString record = dir->filePath(QStringLiteral("alive.txt"));
         QVERIFY(launcher_test::WriteRecordingProgram(QFileInfo(settings).path() + "/outils/vivant.sh", record));
-        QFile ini(settings);
-        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[Command]\r\nhello=outils/vivant.sh\r\n");
-        ini.close();
+        QVERIFY(WriteFile(settings, "[Command]\r\nhello=outils/vivant.sh\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith(QStringLiteral("vivant.sh|")), 60000);
         QCOMPARE(process.state(), QProcess::Running);
     }
@@ -230,10 +233,7 @@ private slots:
     {
         Install();
         MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("hello"), QStringLiteral("le monde")});
-        QFile ini(app + "menu.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Menu]\r\nCaption=Essai\r\nWidth=400\r\nHeght=300\r\n");
-        ini.close();
+        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\nWidth=400\r\nHeght=300\r\n"));
 
         QProcess process;
         Start(process);
@@ -333,10 +333,7 @@ private slots:
         QVERIFY2(compositor.Running(), compositor.Problem().c_str());
         Install();
         MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("lancer")});
-        QFile ini(app + "menu.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Command]\r\nlancer=outils/note.sh\r\n");
-        ini.close();
+        QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\nlancer=outils/note.sh\r\n"));
         const QString record = dir->filePath(QStringLiteral("note.txt"));
         QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
 
@@ -374,10 +371,7 @@ private slots:
         QVERIFY2(server.Running(), server.Problem().c_str());
         Install();
         MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
-        QFile ini(app + "menu.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Menu]\r\nCaption=Essai\r\n");
-        ini.close();
+        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\n"));
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -472,10 +466,7 @@ private slots:
         // Sent once where the launcher ends; over and over where it must go on answering.
         MakeMovie({exits ? QStringLiteral("fscommand") : QStringLiteral("repeat"), app + "menu.swf",
                    QStringLiteral("lancer")});
-        QFile ini(app + "menu.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Command]\r\n" + commands + "\r\n");
-        ini.close();
+        QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\n" + commands + "\r\n"));
         const QString record = dir->filePath(QStringLiteral("note.txt"));
         QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
 
