@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Makes the windows' face: outline fonts whose glyphs are the pixels of a bitmap strike.
 
 The windows are laid out for a bitmap face drawn 11 pixels to the em on 13-pixel lines. A bitmap

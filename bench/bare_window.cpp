@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick of calculator_bench: a bare Qt Widgets window of a given size, nothing in it.
 //   bare_window WIDTH HEIGHT
 #include <QApplication>

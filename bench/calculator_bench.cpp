@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // calculator_bench: how long a calculator takes to put its window on the screen, and how much
 // memory it holds at that moment, against a bare Qt Widgets window of the same size started the
 // same way. Runs alternate (calculator, bare window, calculator, ...) on one X display, so that a

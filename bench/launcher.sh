@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The launcher's start-up and footprint benchmark (not a test: the figures depend on the machine).
 #
 #   bash bench/launcher.sh [RUNS] [SETTLE] [IDLE]

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // launcher_bench: starts the installed launcher N times on an X display and measures, per run,
 // what a user waits for and what the menu costs while it waits:
 //

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the benchmarks. start_private_display WORK_DIR starts Xvfb on a display of its own,
 # the size of a common laptop screen, with no window manager, and sets DISPLAY; xvfb_pid is its
 # process, for the caller's EXIT trap to end.

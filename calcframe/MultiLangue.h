@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The multi-language component every calculator window carries, created last with the window:
 // when a language is selected it puts the texts of that language into the window and the
 // controls it owns, from the translation lines the program read at start (multilangue.h).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calculator window frame shared by the six calculators: heading, the two link pictures,
 // the panel that holds the input rows, the shaded result panel and the three buttons, with the
 // handlers they share, the entry fields' standard rules included. Each calculator derives from it,

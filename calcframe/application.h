@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object of a calculator program: the one every program shares (title, message
 // boxes, the report of an error that escapes an event handler), with the calculators' look.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The entry field widget: a borderless line edit that runs the numeric field rules as the user
 // types, changes the text and leaves the field.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The print system as the calculators use it: the default destination with its own page and the
 // user's options for it, and the submission of a finished document to that same destination.
 // Submitting reports a refusal, so that the window never says a page is on its way when the queue

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small drawing widgets of the calculator windows: rounded boxes and underlines, bevels, labels
 // that size themselves to their text, push buttons, and clickable pictures.
 #pragma once

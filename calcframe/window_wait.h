@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Work that may take seconds (a print server asked over the network) done away from the window's
 // thread, while the window goes on painting and handling its events; the caller waits for the
 // result as if the call had been made in place, and gets its error the same way.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "concrete_mix/Unit1.h"
 
 #include "concrete_mix/concrete_calc.h"

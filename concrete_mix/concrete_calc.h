@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The concrete and mortar calculation, without any window: from the volume text and the chosen
 // use to the result text.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tile calculator program.
 #include "calcframe/Unit1_Inter_1b.h"
 #include "floor_tiles/Unit1.h"

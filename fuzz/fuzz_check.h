@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The check of the fuzz targets: unlike assert it stays on in every build, and it names the
 // broken condition before aborting so that libFuzzer keeps the input.
 #pragma once

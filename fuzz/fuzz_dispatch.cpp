@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Command splitting and the dispatch of a command, on any settings file and any command, with a
 // window that records what it is asked to do instead of starting anything.
 //

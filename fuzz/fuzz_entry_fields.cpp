@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the numeric entry fields driven by any sequence of user actions on one field held
 // in memory, wired as a window wires its fields: typed characters pass the key filter, Delete and
 // pasting do not, every change of the text runs the change handler at once (nested when a handler

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The first look at a movie file and the check for sound, on any file contents.
 //
 // Input: the file's bytes.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings-file reader on any file contents (invalid UTF-8, NUL bytes, very long lines, no
 // final newline) and any section and key names.
 //

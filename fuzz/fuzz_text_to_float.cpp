@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TextToFloat and TryTextToFloat on any bytes, under either decimal separator and any rounding
 // direction. The first byte chooses the separator (bit 0) and the direction (bits 1-2); the rest
 // is the text.

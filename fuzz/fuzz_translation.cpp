@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The language-file reader and the taking apart of translation lines, on any file contents
 // (invalid UTF-8, NUL bytes, very long lines, CR/LF mixes, no final newline, list entries with
 // huge or negative numbers).

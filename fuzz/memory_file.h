@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A file that lives in memory, rewritten for every input: the settings-file reader opens a path,
 // and the fuzz runs must neither wear the disk nor leave files behind.
 #pragma once

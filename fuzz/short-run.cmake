@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # One short, repeatable fuzz run: every seed, then RUNS more inputs from a fixed random seed.
 # New inputs and any crashing input go to WORK, never into the seed folder.
 file(REMOVE_RECURSE "${WORK}")

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher's wrapper of the Flash control: creating it looks the control's class id up in
 // the class registry, loads the library registered there and asks it for a control.
 #pragma once

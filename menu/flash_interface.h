@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the launcher sees of the Flash control that a control library ("Flash.ocx") provides.
 // The library exports, as plain C entry points: DllRegisterServer and DllUnregisterServer (each
 // returning a status code, 0 for success) and the factory below.

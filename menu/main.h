@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher window: plays the menu movie in the Flash control and reacts to its commands.
 #pragma once
 

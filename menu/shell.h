@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting programs and opening documents for the launcher, as a desktop shell does.
 #pragma once
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Desktop integration: menu entries for the programs.
 
 # Desktop file names are reverse domain names under the product's address (korvane.example).

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes one desktop entry when installing, once the prefix is known. In:
 #   KORVANE_ENTRY_TEMPLATE  the entry with "@EXEC@" for its command line
 #   KORVANE_ENTRY_FILE      where it goes, relative to the prefix

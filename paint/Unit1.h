@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The paint calculator window, one class for both programs: the wall with its doors and windows
 // deducted, or the ceiling without them. Each program hands its variant to the window.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The paint calculator program: built twice, as the wall and as the ceiling calculator, the
 // variant named when building (PAINT_VARIANT).
 #include "calcframe/Unit1_Inter_1b.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The paint calculation, without any window: from the field texts and the support factor to the
 // whole number of litres to buy, as the result text.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The roof slope converter program.
 #include "calcframe/Unit1_Inter_1b.h"
 #include "roof_slope/Unit1.h"

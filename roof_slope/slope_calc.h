@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The roof slope conversion, without any window: from the texts of the two fields and the mode
 // to the new text of the other field and the result text.
 #pragma once

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.25)
 # Installs the build in BUILD_DIR into a scratch prefix and checks that the launcher finds all
 # it needs beside itself, that the link in the search path leads to it, and that every menu

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package of a build tree and checks it as it would be installed: unpacked into
 # a scratch root, it holds every program and launcher file and nothing else, its menu entries,
 # icons and AppStream metadata are valid, and a calculator starts headless from it.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs every Debian package that building, running, packaging and testing the suite needs
 # (dpkg-dev and file compute the package's dependencies; desktop-file-utils and appstream
 # validate its menu entries and metadata; the print tests run a scheduler of their own, with queues
@@ -29,6 +34,8 @@ packages=(
   qt6-wayland weston
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
+  lintian reuse
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-dev)

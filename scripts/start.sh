@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds the programs of the suite (optimised, no tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

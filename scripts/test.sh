@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds the suite twice and runs every test headless on both builds:
 # an optimised build (-O2), and an unoptimised one with AddressSanitizer and
 # UndefinedBehaviorSanitizer (float-cast-overflow included). The optimised build's tests include

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A calculator on Wayland: the concrete calculator's window opened natively by a compositor of the
 // test's own (weston, headless), a volume typed, "Calculer" pressed and the answer read.
 #include <QApplication>

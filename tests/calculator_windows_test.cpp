@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What all six calculator windows must do alike, over one table of the windows: every field has a
 // screen-reader name that says what it holds, in French and translated, and the result panel holds
 // a text of four lines however it arrives, and gives the drawn window back for a text that fits.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For tests that need a display: a display server of the test's own, in a folder made for it.
 // HeadlessWeston is a Wayland compositor (weston with its headless backend), VirtualX an X server
 // (Xvfb) whose screen can be read as a file. Each is started and waited for when the object is

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "wallpaper_rolls/wallpaper_calc.h"
 
 #include "calcframe/core/convertisseurs_utils.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wallpaper calculation, without any window: from the five field texts to the strips the
 // walls need, the whole strips one roll gives and the rolls to buy.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Turning the text of an entry field into a number. "," and "." are both accepted as the decimal
 // mark whatever the locale, and a text that is no number raises EConvertError with one fixed
 // French message.

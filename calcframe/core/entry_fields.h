@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the numeric entry fields, independent of any widget.
 //
 // Decimal fields hold at most three digits before the comma and two after it; integer fields at

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the multi-language component needs without a window: the translation lines and the
 // language index every window of the program reads, the text routines that take a translation
 // line apart, and the language file a program reads at start.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The page a print queue lays out by default, worked out from what the print system says about the
 // destination: the user's own options for it first (an instance's included), then the queue's
 // default medium by name, then its default medium as a size. No print system and no window here:

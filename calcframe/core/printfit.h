@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Print-to-fit geometry: the window image drawn from the top-left corner of the printable page
 // at the largest size that keeps its proportions.
 #pragma once

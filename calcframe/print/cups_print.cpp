@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The print module: the default destination and its page as CUPS describes them, and the
 // submission of a page to it. Only this library links libcups; the frame opens it the first time
 // "Imprimer" is pressed.

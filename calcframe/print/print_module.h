@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the print module offers the frame that opens it. The module and the programs are built
 // together by one compiler, so C++ types may cross; errors may not: each call says whether it
 // worked and, when not, the message for the user.

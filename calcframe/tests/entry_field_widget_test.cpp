@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The numeric entry fields on real line edits, driven key by key.
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For window tests: takes the application's message boxes instead of showing them, for as long
 // as it exists.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Imprimer" against a real print scheduler: a cupsd of the test's own, with its own configuration,
 // socket and spool, whose queues write to a file device and keep every job's document. Each row
 // makes one destination the default as a user would and checks the document the scheduler got:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The translation of a real window as its last component is created, with a test window that
 // holds, besides the frame, one control of every kind a translation line can address.
 #include <QAction>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For window tests: the set-up every calculator window test repeats, and the user's gestures they
 // share (showing a window active, typing into a field, following the tab order).
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The titles the X11 window system sees, run on a real X server (Xvfb).
 #include <QMessageBox>
 #include <QTest>

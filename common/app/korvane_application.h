@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object every program shares: its title, its message boxes, and the report of
 // an error that escapes an event handler.
 #pragma once

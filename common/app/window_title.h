@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Window titles exactly as the windows' captions say. Qt's X11 window titles fill an empty caption
 // with the program's name: here an empty caption gives an empty title bar.
 #pragma once

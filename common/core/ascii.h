@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Comparing names the way the suite's settings and language files do: ASCII letters match
 // whatever their case, every other byte only itself (whatever the locale).
 #pragma once

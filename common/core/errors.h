@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Errors raised by the calculators' core and reported by the window's error wrapper.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floating-point environment of the calculators: extended precision, a process-wide
 // rounding direction, and the faults that are raised as errors instead of being masked.
 //

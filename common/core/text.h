@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text routines that the launcher's settings files and the calculators' language files share:
 // both are read line by line, with blanks around names and values, whole numbers and lines made of
 // fields.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // UTF-8 texts as sequences of characters: field positions and value lengths count characters,
 // not bytes.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For tests that touch files or the environment: a folder of the test's own, and an environment
 // variable set for a while. Two runs of the tests side by side, or a run beside a stale folder of
 // an earlier one, never share a path.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole-program runs of concrete_mix with a language file beside it, as a translator would
 // install one.
 #include <QDir>

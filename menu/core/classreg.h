@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The class registry: which library file provides a control, by class id. It stands in for the
 // desktop's component registry, in small settings files named korvane/classes.ini, section
 // "InprocServer32", one line "class id=library path" per class: the user's own in the user's

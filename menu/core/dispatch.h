@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the launcher does with a command sent by its movie: the actions listed for it in the
 // section "Command" of the settings file.
 #pragma once

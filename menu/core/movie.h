@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A first look at a movie file before the player is given it, so that a file that cannot be
 // played is reported plainly rather than by the player's own error panel.
 #pragma once

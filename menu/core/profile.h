@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading settings files (INI files of sections in square brackets and key=value lines).
 #pragma once
 

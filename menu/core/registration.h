@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading a control library and calling one of its parameterless entry points, with care for
 // the process state: the current directory, the cursor, the error mode and the floating-point
 // control word are restored whatever happens.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Flash control: plays SWF movies with the Ruffle engine inside a web view, and passes the
 // movie's fscommands on.
 #pragma once

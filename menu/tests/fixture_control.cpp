@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in control library for the launcher's window tests: it registers itself like the real
 // one and gives a plain widget as its control, recording the movies it is asked to play and
 // sending the commands a test asks it to and failing to play when a test asks it to.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Control libraries for the registration tests. FIXTURE_KIND selects the behaviour of the
 // entry points; each records what it saw in the file named by $KORVANE_FIXTURE_LOG.
 //   0  no entry points

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real Flash control inside the launcher window: a movie's button clicked with the mouse
 // sends its fscommand to the window, and so does each button of the suite's own menu movie.
 #include <QDeadlineTimer>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // For whole-program tests: lays out the launcher in a folder as a user would install it.
 #pragma once
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole-program runs of the launcher: a real "menu" copied into a temporary folder with its
 // control library, its engine and a movie made for the test, as a user would install it.
 #include <QDir>

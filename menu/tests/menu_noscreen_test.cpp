@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher on a desktop without any screen (every monitor unplugged): asking for the whole
 // desktop must not crash, and the window keeps the size of window mode.
 #include <QApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher's start-up, driven with stand-in control libraries (no web engine).
 #include <QDesktopServices>
 #include <QDir>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // swfwriter: writes the suite's menu movie, and the tiny Flash movies used as fixtures by the
 // menu player tests.
 //

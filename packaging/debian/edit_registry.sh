@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Prints the registry file with the class's entry in section [InprocServer32] set to entry, or
 # removed when entry is empty; every other line as it was. Names match as the launcher reads
 # them: any case, blanks around. The first section of that name counts.

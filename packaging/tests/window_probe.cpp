@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Qt plugin loaded into a program started headless from the unpacked package: once the
 // program's main window has been shown and its event loop runs, it prints the window's caption
 // and whether the program icon loaded, then ends the program with exit code 0. A program that
