@@ -52,7 +52,7 @@ std::string HelpText(const ProgramAbout& about)
            "(variable DISPLAY) ou Wayland (variable WAYLAND_DISPLAY). Sans affichage, il\n"
            "le dit sur la sortie d'erreur et s'arrête avec le code 1.\n"
            "\n"
-           "Manuel complet : man korvane\n";
+           "Pour en savoir plus : man korvane\n";
 }
 
 enum class Kind { X11, Wayland, NoDisplayNeeded };
