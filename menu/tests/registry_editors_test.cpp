@@ -90,6 +90,8 @@ TEST(RegistryEditors, LeaveTheSameBytesLinkAndMode)
         {"a link to a file of another mode", "[InprocServer32]\n{AUTRE}=/opt/autre.so\n", true},
     };
     const korvane_test::ScratchDir scratch;
+    // An empty system registry: what this machine has registered must not count.
+    const ScopedEnv system{"XDG_CONFIG_DIRS", (scratch.path() / "system").string()};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
