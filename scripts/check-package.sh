@@ -8,10 +8,10 @@
 # checker finds no error and no warning in it; unpacked into a scratch root, it holds every
 # program and launcher file and nothing else, with its copyright, changelog and manual page, its
 # menu entries, icons and AppStream metadata are valid, and a calculator starts headless from it.
-# Usage: check-package.sh BUILD_DIR PROBE_PLUGIN_DIR "PROGRAMS" "ENTRIES" DESKTOP_ID_PREFIX
+# Usage: check-package.sh BUILD_DIR PROBE_PLUGIN_DIR "PROGRAMS" "ENTRIES" DESKTOP_ID_PREFIX CLASS_ID
 set -euo pipefail
 
-build=$1 probe=$2 prefix=$5
+build=$1 probe=$2 prefix=$5 class_id=$6
 read -r -a programs <<<"$3"
 read -r -a entries <<<"$4"
 failures=0
@@ -88,7 +88,7 @@ done
 # (printf formats). Only the control's line changes; everything else keeps its bytes and place.
 etc=$(mktemp -d)
 registry="$etc/xdg/korvane/classes.ini"
-flash='{D27CDB6E-AE6D-11CF-96B8-444553540000}=/usr/libexec/korvane/Flash.ocx'
+flash="$class_id=/usr/libexec/korvane/Flash.ocx"
 maintainer() { sed "s|/etc/xdg|$etc/xdg|g" "$control/$1" | sh -s "$2"; }
 registry_case() {
   local name=$1 before after_install after_removal
@@ -105,7 +105,7 @@ registry_case "several sections" \
   "; système\\n[Autre]\\n{AUTRE}=/opt/autre-section.so\\n\\n[InprocServer32]\\n{AUTRE}=/opt/autre.so\\n$flash\\n\\n[Fin]\\ncle=valeur\\n" \
   '; système\n[Autre]\n{AUTRE}=/opt/autre-section.so\n\n[InprocServer32]\n{AUTRE}=/opt/autre.so\n\n[Fin]\ncle=valeur\n'
 registry_case "an old line of the control, any case, CRLF" \
-  '[inprocserver32]\r\n {d27cdb6e-ae6d-11cf-96b8-444553540000} = /ancien/Flash.ocx\r\n{AUTRE}=/opt/autre.so' \
+  "[inprocserver32]\\r\\n ${class_id,,} = /ancien/Flash.ocx\\r\\n{AUTRE}=/opt/autre.so" \
   "[inprocserver32]\\r\\n$flash\\r\\n{AUTRE}=/opt/autre.so" \
   '[inprocserver32]\r\n{AUTRE}=/opt/autre.so'
 registry_case "no section" \
