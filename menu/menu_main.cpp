@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "common/app/korvane_application.h"
+#include "common/app/program_start.h"
 #include "common/core/errors.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
@@ -41,6 +42,8 @@ void ReportFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = korvane::AnswerBeforeStart(argc, argv, KORVANE_PROGRAM_SUMMARY))
+        return *status;
     // The Flash control's web engine is loaded at run time, after the application exists: it
     // needs contexts shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

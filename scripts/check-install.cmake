@@ -33,7 +33,7 @@ endif()
 # The control is registered for every user, by its installed path.
 file(READ "${registry}" registered)
 string(CONCAT expected "; d'un autre logiciel\n[Autre]\nx=1\n[InprocServer32]\n{AUTRE}=/opt/autre.so\n"
-       "{D27CDB6E-AE6D-11CF-96B8-444553540000}=${suite}/Flash.ocx\n")
+       "${FLASH_CLASS_ID}=${suite}/Flash.ocx\n")
 if(NOT registered STREQUAL expected)
   message(FATAL_ERROR "${registry} holds:\n${registered}")
 endif()

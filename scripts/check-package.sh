@@ -4,13 +4,14 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian package of a build tree and checks it as it would be installed: unpacked into
-# a scratch root, it holds every program and launcher file and nothing else, its menu entries,
-# icons and AppStream metadata are valid, and a calculator starts headless from it.
-# Usage: check-package.sh BUILD_DIR PROBE_PLUGIN_DIR "PROGRAMS" "ENTRIES" DESKTOP_ID_PREFIX
+# Builds the Debian package of a build tree and checks it as it would be installed: Debian's own
+# checker finds no error and no warning in it; unpacked into a scratch root, it holds every
+# program and launcher file and nothing else, with its copyright, changelog and manual page, its
+# menu entries, icons and AppStream metadata are valid, and a calculator starts headless from it.
+# Usage: check-package.sh BUILD_DIR PROBE_PLUGIN_DIR "PROGRAMS" "ENTRIES" DESKTOP_ID_PREFIX CLASS_ID
 set -euo pipefail
 
-build=$1 probe=$2 prefix=$5
+build=$1 probe=$2 prefix=$5 class_id=$6
 read -r -a programs <<<"$3"
 read -r -a entries <<<"$4"
 failures=0
@@ -32,9 +33,36 @@ done
 grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
 [ "$(dpkg-deb --field "$deb" Architecture)" = amd64 ] || fail "architecture is not amd64"
 
+# Debian's checker: no error and no warning (information may stay). No configuration file of
+# the machine's, and no override: the package ships none.
+report=$(lintian --no-cfg --profile debian --display-info --tag-display-limit 0 "$deb" 2>&1) \
+  || fail "lintian failed: $report"
+grep -E '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
+
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+
+# Debian's documents of the package. The copyright covers the suite, the face built into the
+# calculators with its own licence, and the engine's files with theirs.
+doc="$root/usr/share/doc/korvane"
+copyright=$(cat "$doc/copyright") || fail "no copyright file"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <<<"$copyright" \
+  || fail "the copyright file is not in the machine-readable format"
+for license in "GPL-3.0-or-later" "GPL-3.0-or-later and LGPL-2.1-or-later" "MIT or Apache-2.0"; do
+  grep -qx "License: $license" <<<"$copyright" || fail "the copyright file lacks License: $license"
+done
+for program in "${programs[@]}"; do
+  [ "$program" = menu ] && continue
+  grep -qx " usr/libexec/korvane/$program" <<<"$copyright" || fail "the copyright file does not say $program carries the face"
+done
+grep -qx 'Files: usr/libexec/korvane/ruffle/\*' <<<"$copyright" || fail "the copyright file does not cover the engine"
+changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version) || fail "no changelog"
+[ "$changelog_version" = "$version" ] || fail "the changelog's last entry is $changelog_version, not $version"
+manual="$root/usr/share/man/man1/korvane.1.gz"
+for option in --help --version; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q -- "^ *$option" || fail "the manual page lacks $option"
+done
 
 # The programs and the launcher's files, side by side, and nothing else (no test program).
 suite="$root/usr/libexec/korvane"
@@ -60,7 +88,7 @@ done
 # (printf formats). Only the control's line changes; everything else keeps its bytes and place.
 etc=$(mktemp -d)
 registry="$etc/xdg/korvane/classes.ini"
-flash='{D27CDB6E-AE6D-11CF-96B8-444553540000}=/usr/libexec/korvane/Flash.ocx'
+flash="$class_id=/usr/libexec/korvane/Flash.ocx"
 maintainer() { sed "s|/etc/xdg|$etc/xdg|g" "$control/$1" | sh -s "$2"; }
 registry_case() {
   local name=$1 before after_install after_removal
@@ -77,7 +105,7 @@ registry_case "several sections" \
   "; système\\n[Autre]\\n{AUTRE}=/opt/autre-section.so\\n\\n[InprocServer32]\\n{AUTRE}=/opt/autre.so\\n$flash\\n\\n[Fin]\\ncle=valeur\\n" \
   '; système\n[Autre]\n{AUTRE}=/opt/autre-section.so\n\n[InprocServer32]\n{AUTRE}=/opt/autre.so\n\n[Fin]\ncle=valeur\n'
 registry_case "an old line of the control, any case, CRLF" \
-  '[inprocserver32]\r\n {d27cdb6e-ae6d-11cf-96b8-444553540000} = /ancien/Flash.ocx\r\n{AUTRE}=/opt/autre.so' \
+  "[inprocserver32]\\r\\n ${class_id,,} = /ancien/Flash.ocx\\r\\n{AUTRE}=/opt/autre.so" \
   "[inprocserver32]\\r\\n$flash\\r\\n{AUTRE}=/opt/autre.so" \
   '[inprocserver32]\r\n{AUTRE}=/opt/autre.so'
 registry_case "no section" \
@@ -104,7 +132,7 @@ rm -rf "$control" "$etc"
 for entry in "${entries[@]}"; do
   file="$root/usr/share/applications/$prefix.$entry.desktop"
   if [ ! -f "$file" ]; then fail "no menu entry for $entry"; continue; fi
-  desktop-file-validate "$file" || fail "$file is not valid"
+  report=$(desktop-file-validate "$file" 2>&1) && [ -z "$report" ] || fail "$file is not valid: $report"
   exec_path=$(sed -n 's/^Exec=//p' "$file")
   [ -x "$root$exec_path" ] || fail "$file starts $exec_path, which the package lacks"
   [ "$(sed -n 's/^Icon=//p' "$file")" = korvane ] || fail "$file names another icon"
@@ -115,11 +143,16 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size-pixel PNG"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/korvane.svg" ] || fail "no scalable icon"
-# Errors and warnings fail; hints do not (the .example domain is unknown to the validator).
+# Nothing to report, pedantic hints included, but that the product's .example domain is unknown
+# to the validator, so that the launcher's id might not be a reversed domain name.
 metainfo="$root/usr/share/metainfo/$prefix.menu.metainfo.xml"
-if ! report=$(appstreamcli validate --no-net "$metainfo") || grep -q '^[EW]:' <<<"$report"; then
+if ! report=$(appstreamcli validate --no-net --pedantic "$metainfo") \
+   || grep -E '^[EWIP]:' <<<"$report" | grep -vq '^I: [^ ]*: cid-maybe-not-rdns '; then
   fail "the AppStream metadata is not valid: $report"
 fi
+for tag in project_license content_rating 'release version'; do
+  grep -q "<$tag" "$metainfo" || fail "the AppStream metadata lacks <$tag"
+done
 
 # A calculator starts from the packaged layout; the probe ends it once its window shows.
 output=$(QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$probe" QT_QPA_GENERIC_PLUGINS=windowprobe \

@@ -4,9 +4,12 @@
 
 // The wallpaper calculator program.
 #include "calcframe/Unit1_Inter_1b.h"
+#include "common/app/program_start.h"
 #include "wallpaper_rolls/Unit1.h"
 
 int main(int argc, char* argv[])
 {
+    if (const auto status = korvane::AnswerBeforeStart(argc, argv, KORVANE_PROGRAM_SUMMARY))
+        return *status;
     return calcframe::RunCalculator<wallpaper_rolls::TForm1>(argc, argv);
 }

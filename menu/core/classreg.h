@@ -14,8 +14,9 @@
 
 namespace menu {
 
-// The Flash control's class id.
-inline constexpr const char* kShockwaveFlashClassId = "{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+// The Flash control's class id, set by the build (the package's maintainer scripts register the
+// control under the same one).
+inline constexpr const char* kShockwaveFlashClassId = KORVANE_FLASH_CLASS_ID;
 
 // $XDG_CONFIG_HOME/korvane/classes.ini, or $HOME/.config/korvane/classes.ini when
 // XDG_CONFIG_HOME is unset, empty or relative. Raises korvane::Exception when neither gives an
