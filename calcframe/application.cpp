@@ -117,7 +117,8 @@ public:
             else if (flags & Qt::AlignHCenter)
                 left = std::floor((rect.width() - line.horizontalAdvance()) / 2);
             const QPointF origin(rect.x() + left, rect.y() + top);
-            if (wholeRatio) {
+            // On paper text stays text, in the window's face, where 100 % puts it.
+            if (wholeRatio || DrawsForPaper(*painter)) {
                 line.draw(painter, origin);
                 continue;
             }

@@ -102,13 +102,14 @@ QList<QPoint> InkPixels(const QImage& image)
 class StandInQueue : public TPrintBackend {
 public:
     explicit StandInQueue(TPrintQueue queue) : queue_(std::move(queue)) {}
-    TPrintQueue DefaultQueue() override
+    TPrintQueue DefaultQueue(const TPrintCancel&) override
     {
         if (noQueue)
             throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
         return queue_;
     }
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title) override
+    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                const TPrintCancel&) override
     {
         if (refuse)
             throw korvane::EPrinter("L'imprimante « " + queue.name + " » a refusé l'impression : client-error-not-possible");
@@ -487,10 +488,10 @@ private slots:
         // look runs on the window's thread, so it runs at all only if that thread is not blocked.
         struct SlowQueue : StandInQueue {
             using StandInQueue::StandInQueue;
-            TPrintQueue DefaultQueue() override
+            TPrintQueue DefaultQueue(const TPrintCancel& cancelled) override
             {
                 QMetaObject::invokeMethod(qApp, whileAsked, Qt::BlockingQueuedConnection);
-                return StandInQueue::DefaultQueue();
+                return StandInQueue::DefaultQueue(cancelled);
             }
             std::function<void()> whileAsked;
         };
@@ -533,14 +534,15 @@ private slots:
         const korvane_test::ScopedEnv printer("PRINTER", std::nullopt);
         const korvane_test::ScopedEnv destination("LPDEST", std::nullopt);
         const std::unique_ptr<TPrintBackend> cups = MakePrintModuleBackend(KORVANE_PRINT_MODULE);
-        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->DefaultQueue());
+        const TPrintCancel never = false;
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->DefaultQueue(never));
         TPrintQueue queue;
         queue.name = "bureau";
         QTemporaryFile pdf;
         QVERIFY(pdf.open());
         pdf.write("%PDF-1.4\n");
         pdf.close();
-        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->Submit(queue, pdf.fileName().toStdString(), "essai"));
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->Submit(queue, pdf.fileName().toStdString(), "essai", never));
     }
 
     void picturesOpenTheTwoAddresses()
