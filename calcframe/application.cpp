@@ -77,18 +77,23 @@ public:
         const qreal ratio = DrawnRatio(*painter);
         const bool wholeRatio = ratio == std::floor(ratio);
         const bool centred = flags & (Qt::AlignHCenter | Qt::AlignVCenter);
-        if ((wholeRatio && !centred) || !enabled || text.isEmpty() ||
+        // On paper the text is laid out with the screen's metrics, so that each line sits where
+        // the 100 % window has it (the page's own would put the baseline a fraction higher).
+        const bool paper = DrawsForPaper(*painter);
+        QPaintDevice* const device = paper ? nullptr : painter->device();
+        if ((wholeRatio && !centred && !paper) || !enabled || text.isEmpty() ||
             ((flags & Qt::TextShowMnemonic) && text.contains(QLatin1Char('&')))) {
             QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
             return;
         }
         QString lines = text;
         lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(lines, painter->font(), painter->device());
+        QTextLayout layout(lines, painter->font(), device);
         QTextOption option;
         option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
         layout.setTextOption(option);
-        const qreal leading = QFontMetricsF(painter->font(), painter->device()).leading();
+        const qreal leading = device ? QFontMetricsF(painter->font(), device).leading()
+                                     : QFontMetricsF(painter->font()).leading();
         qreal height = -leading;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -118,7 +123,7 @@ public:
                 left = std::floor((rect.width() - line.horizontalAdvance()) / 2);
             const QPointF origin(rect.x() + left, rect.y() + top);
             // On paper text stays text, in the window's face, where 100 % puts it.
-            if (wholeRatio || DrawsForPaper(*painter)) {
+            if (wholeRatio || paper) {
                 line.draw(painter, origin);
                 continue;
             }

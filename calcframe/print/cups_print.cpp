@@ -150,6 +150,7 @@ std::string ConnectFailure(int error)
     switch (error) {
     case ENOENT:
     case ECONNREFUSED:
+    case EHOSTDOWN:
         return "aucun service n'y répond";
     case EACCES:
     case EPERM:
@@ -176,11 +177,11 @@ Http Connect(Watch& watch, Failure& failure)
 {
     watch.Allow(korvane::kPrintRequestTimeout);
     int cancel = 0;
-    errno = 0;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                int(korvane::kPrintRequestTimeout * 1000), &cancel);
-    const int error = errno;
-    if (!http) {
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+    const int error = !http ? 0 : httpReconnect2(http.get(), int(korvane::kPrintRequestTimeout * 1000), &cancel) == 0
+                                      ? -1
+                                      : httpError(http.get());
+    if (error != -1) {
         failure.facts.server = Server();
         if (error == ETIMEDOUT) {
             failure.facts.fault = PrintFault::NoAnswer;
@@ -190,8 +191,8 @@ Http Connect(Watch& watch, Failure& failure)
         }
         return nullptr;
     }
-    httpSetTimeout(http, kTick, &KeepWaiting, &watch);
-    return Http(http);
+    httpSetTimeout(http.get(), kTick, &KeepWaiting, &watch);
+    return http;
 }
 
 // A call on the connection failed: tells why, unless it was a refusal whose words the caller has.
