@@ -87,6 +87,8 @@ TWindowPrint::Outcome TWindowPrint::Run(const QString& title)
     box.setWindowModality(Qt::NonModal);
     box.setAutoClose(false);
     box.setAutoReset(false);
+    // Its clock starts with a first value; without one it would wait its default four seconds.
+    box.setValue(0);
     box.setMinimumDuration(kShowWaitAfter);
     QObject::connect(&box, &QProgressDialog::canceled, [this] { Cancel(); });
     // The program is quitting: nothing more is done for a window that is gone.

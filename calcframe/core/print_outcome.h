@@ -47,9 +47,9 @@ enum class PrintFault {
 
 struct PrintFaultFacts {
     PrintFault fault = PrintFault::Refused;
-    std::string printer;  // the queue, or the chosen name for ChosenMissing
-    std::string server;   // the service's address (a socket path or host), for Unreachable/NoAnswer
-    std::string detail;   // see PrintFault
+    std::string printer = {};  // the queue, or the chosen name for ChosenMissing
+    std::string server = {};   // the service's address (a socket path or host), for Unreachable/NoAnswer
+    std::string detail = {};   // see PrintFault
     ChosenPrinter::By by = ChosenPrinter::By::Lpoptions;
 };
 

@@ -258,7 +258,8 @@ std::string StateMessage(http_t* http, Watch& watch, cups_dest_t* dest)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
     watch.Allow(korvane::kPrintRequestTimeout);
     const Ipp response(cupsDoRequest(http, request, "/"));
-    ipp_attribute_t* attr = response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT) : nullptr;
+    ipp_attribute_t* attr =
+        response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT) : nullptr;
     const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
     return korvane::QueueReason(text ? text : "");
 }

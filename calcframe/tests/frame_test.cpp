@@ -12,6 +12,8 @@
 #include <QRawFont>
 #include <QDir>
 #include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QSignalSpy>
@@ -518,6 +520,90 @@ private slots:
         QCOMPARE(backend->submitted.size(), 1);
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A print can be given up while the queue is asked or while the page is sent: by "Annuler" in
+    // the box that shows it prints, or by closing the window. Nothing is sent after that, nothing
+    // is told, and the window is as before.
+    void aPendingPrintCanBeGivenUp_data()
+    {
+        QTest::addColumn<bool>("sending");  // given up while the page is sent, not while the queue is asked
+        QTest::addColumn<bool>("closing");  // by closing the window, not by "Annuler"
+        QTest::newRow("Annuler while asking") << false << false;
+        QTest::newRow("Annuler while sending") << true << false;
+        QTest::newRow("closing while asking") << false << true;
+        QTest::newRow("closing while sending") << true << true;
+    }
+    void aPendingPrintCanBeGivenUp()
+    {
+        QFETCH(bool, sending);
+        QFETCH(bool, closing);
+        // The print system waits for the test: each hook runs on the window's thread while the
+        // print waits for the queue.
+        struct WaitingQueue : StandInQueue {
+            using StandInQueue::StandInQueue;
+            TPrintQueue DefaultQueue(const TPrintCancel& cancelled) override
+            {
+                if (whileAsked)
+                    QMetaObject::invokeMethod(qApp, whileAsked, Qt::BlockingQueuedConnection);
+                if (cancelled)
+                    throw EPrintCancelled();
+                return StandInQueue::DefaultQueue(cancelled);
+            }
+            void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                        const TPrintCancel& cancelled) override
+            {
+                sent = true;
+                if (whileSending)
+                    QMetaObject::invokeMethod(qApp, whileSending, Qt::BlockingQueuedConnection);
+                if (cancelled)
+                    throw EPrintCancelled();
+                StandInQueue::Submit(queue, pdf_path, title, cancelled);
+            }
+            std::function<void()> whileAsked;
+            std::function<void()> whileSending;
+            bool sent = false;
+        };
+        TPrintQueue queue;
+        queue.name = "bureau";
+        queue.page = korvane::PageForDestination({});
+        auto* backend = new WaitingQueue(queue);
+        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
+        TestForm form;
+        form.show();
+        bool gaveUp = false;
+        const std::function<void()> giveUp = [&] {
+            gaveUp = true;
+            // The window says it prints, with a way out.
+            auto* box = form.findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+            QVERIFY(box);
+            QTRY_VERIFY(box->isVisible());
+            QCOMPARE(box->labelText(), QStringLiteral("Impression en cours…"));
+            QCOMPARE(box->windowTitle(), QStringLiteral("Calculatrice d'essai"));
+            auto* annuler = box->findChild<QPushButton*>();
+            QVERIFY(annuler);
+            QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+            if (closing)
+                QTest::mouseClick(form.BtnQuit, Qt::LeftButton);
+            else
+                QTest::mouseClick(annuler, Qt::LeftButton);
+        };
+        (sending ? backend->whileSending : backend->whileAsked) = giveUp;
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QVERIFY(gaveUp);
+        QCOMPARE(backend->sent, sending);
+        QVERIFY(backend->submitted.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
+        QCOMPARE(form.isVisible(), !closing);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(!form.findChild<QProgressDialog*>());
+        if (closing)
+            return;
+        // The window prints again.
+        backend->whileAsked = backend->whileSending = nullptr;
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(backend->submitted.size(), 1);
     }
 
     void theSystemPrintServiceReportsWhatItCannotDo()

@@ -491,8 +491,9 @@ private slots:
         QTest::newRow("lpoptions names no printer")
             << "scheduler" << unset << unset << QByteArray("Default disparue/brouillon sides=one-sided\n")
             << "L'imprimante par défaut « disparue/brouillon » choisie avec lpoptions n'existe pas.";
-        QTest::newRow("no service") << "absent" << QByteArray("bureau") << unset << unset
-                                    << "Le service d'impression « %1 » ne peut pas être joint : aucun service n'y répond.";
+        QTest::newRow("no service")
+            << "absent" << QByteArray("bureau") << unset << unset
+            << "Le service d'impression « %1 » ne peut pas être joint : aucun service n'y répond.";
         QTest::newRow("a service that never answers")
             << "silent" << QByteArray("bureau") << unset << unset
             << "Le service d'impression « %1 » n'a pas répondu à temps.";
@@ -589,7 +590,8 @@ private slots:
         QCOMPARE(images->trimmed().split(QLatin1Char('\n')).size(), 2);
 
         // The text in reading order: heading, a row's label and field, the result, the buttons.
-        const QString text = Output(QStringLiteral("pdftotext"), {document, QStringLiteral("-")}).value_or(QString()).simplified();
+        const QString text =
+            Output(QStringLiteral("pdftotext"), {document, QStringLiteral("-")}).value_or(QString()).simplified();
         qInfo("text: %s", qPrintable(text));
         qsizetype at = 0;
         for (const char* part : {"Première ligne", "seconde ligne", "Il faut 12,50 kg de ciment, soit 1 sac de 25 kg.",
