@@ -85,6 +85,8 @@ TWindowPrint::Outcome TWindowPrint::Run(const QString& title)
     box.setObjectName(QStringLiteral("PrintProgress"));
     box.setWindowTitle(title);
     box.setWindowModality(Qt::NonModal);
+    // The program ends with its window, not with the box.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     box.setAutoClose(false);
     box.setAutoReset(false);
     // Its clock starts with a first value; without one it would wait its default four seconds.

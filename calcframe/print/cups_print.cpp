@@ -417,8 +417,11 @@ bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::st
     Watch confirm;
     httpSetTimeout(http.get(), kTick, &KeepWaiting, &confirm);
     if (!Received(http.get(), confirm, job)) {
-        watch = confirm;
-        return notReceived();
+        // The scheduler answered, and has no document for the job (it drops such a job later).
+        failure.facts.fault = confirm.timedOut ? PrintFault::NoAnswer : PrintFault::NotReceived;
+        failure.facts.server = Server();
+        CancelJob(dest.get(), job);
+        return Fail(failure, error);
     }
     return true;
 }
