@@ -657,6 +657,40 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
     }
+
+    // The same in a program of its own, whose Quitter ends its message loop while the print is
+    // pending: the program ends by itself, soon, having told nothing and left no job.
+    void aProgramQuitWhileItPrintsEndsAndLeavesNoJob()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
+        QVERIFY(!server.isEmpty());
+        const QMap<int, int> jobs = Jobs(socketPath);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(server));
+        environment.insert(QStringLiteral("PRINTER"), QStringLiteral("bureau"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString log = folder.filePath(QStringLiteral("messages.log"));
+        environment.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), log);
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer ended;
+        ended.start();
+        program.start(QStringLiteral(KORVANE_PRINT_QUIT_HELPER), {QStringLiteral(KORVANE_PRINT_MODULE)});
+        QVERIFY(program.waitForStarted());
+        // Bounded for a loaded machine; a print that outlived its window would hold it for ever.
+        const bool finished = program.waitForFinished(60000);
+        if (!finished)
+            program.kill();
+        QVERIFY(finished);
+        qInfo("the program ended %lld ms after it started", ended.elapsed());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(!QFile::exists(log), qPrintable(log));
+        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+    }
 };
 
 QTEST_MAIN(PrintSchedulerTest)
