@@ -41,6 +41,10 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        if (element == PE_FrameFocusRect && DrawsForPaper(*painter)) {
+            DrawFocusRectOnPaper(option, painter);
+            return;
+        }
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         const State state = option->state;
         const bool sunken = state & (State_Sunken | State_On);
@@ -65,6 +69,33 @@ public:
         painter->fillRect(QRect(x + 1, y + h - 2, w - 2, 1), innerBottomRight);
         painter->fillRect(QRect(x + w - 2, y + 1, 1, h - 2), innerBottomRight);
         painter->fillRect(QRect(x + 2, y + 2, w - 4, h - 4), pal.button());
+    }
+
+    // The focus ring as the screen shows it: every other window pixel of the frame, in the colour
+    // opposite the background. Qt draws it with a dotted brush whose dots are the device's pixels,
+    // which on paper are too fine to see: a grey line.
+    void DrawFocusRectOnPaper(const QStyleOption* option, QPainter* painter) const
+    {
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (!focus || (!(focus->state & State_KeyboardFocusChange) && !proxy()->styleHint(SH_UnderlineShortcut, option)))
+            return;
+        const QColor background = focus->backgroundColor.isValid() ? focus->backgroundColor : painter->background().color();
+        const QColor dot(background.red() ^ 0xff, background.green() ^ 0xff, background.blue() ^ 0xff);
+        const QRect r = option->rect;
+        QPainterPath dots;
+        const auto dotAt = [&](int x, int y) {
+            if ((x - r.left() + y - r.top()) % 2 == 1)
+                dots.addRect(x, y, 1, 1);
+        };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            dotAt(x, r.top());
+            dotAt(x, r.bottom());
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            dotAt(r.left(), y);
+            dotAt(r.right(), y);
+        }
+        painter->fillPath(dots, dot);
     }
 
     // Text. Qt centres a line on half a pixel when the room left is odd; at 100 % the glyphs then

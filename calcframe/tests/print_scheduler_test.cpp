@@ -32,6 +32,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/tests/message_box_recorder.h"
+#include "concrete_mix/Unit1.h"
 
 using namespace calcframe;
 
@@ -565,16 +566,24 @@ private slots:
         QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
     }
 
-    // The page is the window drawn for paper: text that can be found and read, no picture of the
-    // screen, and at the window's own size it is the window.
+    // The page of a calculator after a calculation is the window drawn for paper: text that can be
+    // found and read, no picture of the screen, and at the window's own size it is the window
+    // (with the field's selection and the button's focus ring).
     void thePageIsTheWindowInVectorsAndText()
     {
         SetVariable("PRINTER", "pdf");
         TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
         const QStringList before = SpooledDocuments();
-        PrintedForm form;
+        concrete_mix::TForm1 form;
         form.show();
+        form.EditVol->setFocus();
+        form.EditVol->selectAll();
+        QTest::keyClicks(form.EditVol, QStringLiteral("2,5"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
+        const QString result = form.ResultText().simplified();
+        QVERIFY2(result.contains(QStringLiteral("ciment")), qPrintable(result));
+        form.EditVol->setFocus();
+        form.EditVol->selectAll();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QStringList added = SpooledDocuments();
@@ -594,21 +603,24 @@ private slots:
             Output(QStringLiteral("pdftotext"), {document, QStringLiteral("-")}).value_or(QString()).simplified();
         qInfo("text: %s", qPrintable(text));
         qsizetype at = 0;
-        for (const char* part : {"Première ligne", "seconde ligne", "Il faut 12,50 kg de ciment, soit 1 sac de 25 kg.",
-                                 "Calculer", "Imprimer", "Quitter"}) {
-            const qsizetype found = text.indexOf(QString::fromUtf8(part), at);
-            QVERIFY2(found >= 0, part);
+        for (const QString& part : {QStringLiteral("Détermination des quantités nécessaires"),
+                                    QStringLiteral("pour faire du béton ou du mortier"),
+                                    form.Label1->Caption(), form.EditVol->text(), form.Label6->Caption(),
+                                    form.Mortier1->text(), result, QStringLiteral("Calculer"),
+                                    QStringLiteral("Imprimer"), QStringLiteral("Quitter")}) {
+            const qsizetype found = text.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part));
             at = found;
         }
 
         // Rendered at the window's own size, the page is the window as the screen shows it at 100 %.
-        // The renderer snaps glyphs to its pixels when a window pixel is one of its own: the page
-        // is rendered four times larger and each block of 4 × 4 pixels averaged.
+        // Each window pixel is rendered on 4 × 4 pixels, then they are averaged: what is compared
+        // is where the page puts things, not how the renderer smooths their edges.
         const QRect placed = form.LastPrintedRect();
         constexpr int kFiner = 4;
         const double resolution = 1200.0 * kFiner * form.width() / placed.width();
         const QString picture = own.filePath(QStringLiteral("window"));
-        QVERIFY(Output(QStringLiteral("pdftoppm"),
+        QVERIFY(Output(QStringLiteral("pdftocairo"),
                        {QStringLiteral("-r"), QString::number(resolution, 'f', 4), QStringLiteral("-x"),
                         QString::number(std::lround(placed.x() * resolution / 1200)), QStringLiteral("-y"),
                         QString::number(std::lround(placed.y() * resolution / 1200)), QStringLiteral("-W"),
@@ -622,7 +634,15 @@ private slots:
         QCOMPARE(printed.size(), window.size());
         const double rmse = Rmse(printed, window);
         qInfo("RMSE of the page at 100 %% against the window: %.4f", rmse);
-        QVERIFY2(rmse < 0.05, qPrintable(QString::number(rmse)));
+        // Every control on its own, so that one drawn otherwise (a focus ring, a frame) shows.
+        for (const QWidget* w : form.findChildren<QWidget*>()) {
+            const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+            if (w->isVisible() && r.width() > 2 && r.height() > 2) {
+                const double part = Rmse(printed.copy(r), window.copy(r));
+                QVERIFY2(part < 0.05, qPrintable(w->objectName() + QStringLiteral(": ") + QString::number(part)));
+            }
+        }
+        QVERIFY2(rmse < 0.02, qPrintable(QString::number(rmse)));
     }
 
     // Quitter while the page is on its way: the print gives up at once, its job is cancelled, and
