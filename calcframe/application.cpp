@@ -77,9 +77,11 @@ public:
     void DrawFocusRectOnPaper(const QStyleOption* option, QPainter* painter) const
     {
         const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-        if (!focus || (!(focus->state & State_KeyboardFocusChange) && !proxy()->styleHint(SH_UnderlineShortcut, option)))
+        if (!focus ||
+            (!(focus->state & State_KeyboardFocusChange) && !proxy()->styleHint(SH_UnderlineShortcut, option)))
             return;
-        const QColor background = focus->backgroundColor.isValid() ? focus->backgroundColor : painter->background().color();
+        const QColor background =
+            focus->backgroundColor.isValid() ? focus->backgroundColor : painter->background().color();
         const QColor dot(background.red() ^ 0xff, background.green() ^ 0xff, background.blue() ^ 0xff);
         const QRect r = option->rect;
         QPainterPath dots;

@@ -237,7 +237,9 @@ class PrintSchedulerTest : public QObject {
         cupsdConf.close();
         QFile filesConf(conf + QStringLiteral("/cups-files.conf"));
         QVERIFY(filesConf.open(QIODevice::WriteOnly));
-        const auto in = [&](const char* folder) { return QFile::encodeName(QDir(root).filePath(QLatin1String(folder))); };
+        const auto in = [&](const char* folder) {
+            return QFile::encodeName(QDir(root).filePath(QLatin1String(folder)));
+        };
         filesConf.write("FileDevice Yes\n"
                         "Sandboxing Relaxed\n"
                         "ServerRoot " + QFile::encodeName(conf) + "\n"
@@ -442,7 +444,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("rejecting") << "ferme" << "cupsreject" << QString()
                                    << "L'imprimante « ferme » n'accepte pas de travaux d'impression.";
-        QTest::newRow("stopped") << "arrete" << "cupsdisable" << QString() << "L'imprimante « arrete » est arrêtée.";
+        QTest::newRow("stopped") << "arrete" << "cupsdisable" << QString()
+                                 << "L'imprimante « arrete » est arrêtée.";
         QTest::newRow("rejecting, with a reason")
             << "fermee" << "cupsreject" << "Déménagement du bureau"
             << "L'imprimante « fermee » n'accepte pas de travaux d'impression : Déménagement du bureau.";
