@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cfenv>
 #include <cmath>
 
 #include "calcframe/core/print_outcome.h"
@@ -123,7 +124,14 @@ TWindowPrint::Outcome TWindowPrint::Run(const QString& title)
     if (!folder.isValid())
         throw korvane::EPrinter(kNotPrepared);
     const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
-    placed_ = WritePage(window_, queue, pdf, title);
+    {
+        // The calculations own the floating-point environment (a direction a calculation left in
+        // force, the fault flags): whatever drawing the page does to it is undone.
+        std::fenv_t environment;
+        std::fegetenv(&environment);
+        const auto restore = qScopeGuard([&environment] { std::fesetenv(&environment); });
+        placed_ = WritePage(window_, queue, pdf, title);
+    }
     if (cancelled_)
         return Outcome::Cancelled;
     const std::string path = QFile::encodeName(pdf).toStdString();

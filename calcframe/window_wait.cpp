@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <cfenv>
 #include <exception>
 #include <thread>
 
@@ -20,6 +21,9 @@ void RunWhileWindowWaits(const std::function<void()>& work, const std::function<
     std::atomic<bool> finished = false;
     // A quit posted before the loop runs is handled as soon as it does.
     std::thread worker([&] {
+        // The work runs in the default floating-point environment, not in whatever direction a
+        // calculation left in force on the window's thread.
+        std::fesetenv(FE_DFL_ENV);
         try {
             work();
         } catch (...) {

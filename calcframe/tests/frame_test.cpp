@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <functional>
 
@@ -520,6 +521,29 @@ private slots:
         QCOMPARE(backend->submitted.size(), 1);
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A calculation may leave the upward direction in force; printing leaves the environment as it
+    // found it, on the window's thread, however the page was drawn and the queue asked.
+    void printingLeavesTheFloatingPointEnvironmentAsItWas()
+    {
+        TPrintQueue queue;
+        queue.name = "bureau";
+        korvane::PrintDestination letter;
+        letter.mediaColDefault = korvane::PrintMedium{"na_letter_8.5x11in", 21590, 27940, 600, 1200, 300, 400};
+        queue.page = korvane::PageForDestination(letter);
+        TForm1::SetPrintBackend(std::make_unique<StandInQueue>(queue));
+        TestForm form;
+        form.show();
+        korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const std::uint16_t control = korvane::Get8087CW();
+        const int direction = std::fegetround();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(korvane::Get8087CW(), control);
+        QCOMPARE(std::fegetround(), direction);
+        QCOMPARE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
     }
 
     // A print can be given up while the queue is asked or while the page is sent: by "Annuler" in
