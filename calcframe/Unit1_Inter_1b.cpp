@@ -5,23 +5,13 @@
 #include "calcframe/Unit1_Inter_1b.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QFile>
-#include <QPainter>
-#include <QPageLayout>
-#include <QPdfWriter>
 #include <QScopeGuard>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 #include "calcframe/application.h"
-#include "calcframe/core/printfit.h"
-#include "calcframe/window_wait.h"
+#include "calcframe/window_print.h"
 #include "common/app/window_position.h"
 #include "common/core/errors.h"
 
@@ -34,27 +24,6 @@ std::unique_ptr<TPrintBackend>& Backend()
     static std::unique_ptr<TPrintBackend> backend;
     return backend;
 }
-
-// The page as the destination lays it out by default: its medium, its orientation, and margins
-// that leave exactly its printable area, on each side of the content as it is turned; nothing
-// when the margins leave no room to draw.
-std::optional<QPageLayout> QueuePageLayout(const korvane::PrintPage& page)
-{
-    const QPageSize size(QSizeF(page.medium.width / 100.0, page.medium.length / 100.0), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
-    // Page layouts keep whole points: each margin is rounded up, so that nothing is drawn outside
-    // the printable area.
-    const auto points = [](int hundredths) { return std::ceil(hundredths * 72.0 / 2540.0 - 1e-9); };
-    const QMarginsF margins(points(page.left), points(page.top), points(page.right), points(page.bottom));
-    const bool across = page.width > page.height;
-    QPageLayout layout(size, across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                       QPageLayout::Point);
-    layout.setMode(QPageLayout::StandardMode);
-    if (!layout.setMargins(margins) || layout.paintRect().isEmpty())
-        return std::nullopt;
-    return layout;
-}
-
 
 TButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, int left, int top, bool bold)
 {
@@ -262,62 +231,30 @@ void TForm1::BtnPrintClick()
 {
     // The window stays live while the print server is asked: a second click meanwhile starts no
     // second job.
-    if (printing_)
+    if (print_)
         return;
-    printing_ = true;
-    const auto done = qScopeGuard([this] { printing_ = false; });
     activateWindow();
-
-    const QImage image = ClientImage();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto waiting = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     if (!Backend())
         Backend() = MakeSystemPrintBackend();
-    TPrintBackend* backend = Backend().get();
-    const TPrintQueue queue = WhileWindowWaits([backend] { return backend->DefaultQueue(); });
-    if (!queue.acceptingJobs)
-        throw korvane::EPrinter("L'imprimante « " + queue.name + " » n'accepte pas de travaux d'impression");
-    if (queue.stopped)
-        throw korvane::EPrinter("L'imprimante « " + queue.name + " » est arrêtée");
-    if (queue.page.guessed)
-        qWarning("The printer \"%s\" tells no page size: printing on A4", queue.name.c_str());
-    const std::optional<QPageLayout> layout = queue.page.HasPrintableArea() ? QueuePageLayout(queue.page) : std::nullopt;
-    if (!layout)
-        throw korvane::EPrinter("L'imprimante « " + queue.name + " » n'a pas de zone imprimable sur son papier");
+    TWindowPrint print(*this, *Backend());
+    print_ = &print;
+    const auto done = qScopeGuard([this] { print_ = nullptr; });
+    const TWindowPrint::Outcome outcome = print.Run(Application().Title());
+    last_printed_ = print.Placed();
+    // A print given up, or whose window is gone, tells nothing.
+    if (outcome == TWindowPrint::Outcome::Started && isVisible())
+        Application().ShowMessage(QStringLiteral("L'impression a été lancée."));
+}
 
-    // The page is drawn into a PDF file in the destination's own page layout, then handed to it,
-    // which says whether it took it.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
-    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(1200);
-        writer.setTitle(Application().Title());
-        writer.setCreator(Application().Title());
-        if (!writer.setPageLayout(*layout))
-            throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
-
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
-        // The painter's origin is the top-left corner of the printable area.
-        const korvane::PrintSize size =
-            korvane::PrintToFitSize(image.width(), image.height(), writer.width(), writer.height());
-        const QRect drawn(0, 0, int(size.width), int(size.height));
-        painter.drawImage(drawn, image);
-        if (!painter.end())
-            throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
-        last_printed_ = drawn.translated(writer.pageLayout().paintRectPixels(writer.resolution()).topLeft());
-    }
-    const std::string path = QFile::encodeName(pdf).toStdString();
-    const std::string title = Application().Title().toStdString();
-    WhileWindowWaits([&] { backend->Submit(queue, path, title); });
-
-    waiting.dismiss();
-    QGuiApplication::restoreOverrideCursor();
-    Application().ShowMessage(QStringLiteral("L'impression a été lancée."));
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A print still on its way to the queue goes with the window: nothing is sent for a window
+    // that is gone, and the program ends as soon as the print has given up.
+    Guarded([this] {
+        if (print_)
+            print_->Cancel();
+    });
+    QWidget::closeEvent(event);
 }
 
 void TForm1::BtnQuitClick()

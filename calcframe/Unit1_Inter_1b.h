@@ -28,6 +28,8 @@
 
 namespace calcframe {
 
+class TWindowPrint;
+
 // The shaded colour of the result panel and of shaded rows.
 inline const QColor kShadedColour(216, 228, 248);
 
@@ -146,6 +148,7 @@ protected:
                            bool checked);
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void NameRowsForScreenReaders();
@@ -157,7 +160,8 @@ private:
     QList<QWidget*> tab_order_;
     bool centred_ = false;
     QRect last_printed_;
-    bool printing_ = false;
+    // The print on its way, while BtnPrintClick waits for it.
+    TWindowPrint* print_ = nullptr;
 };
 
 // The main routine of a calculator program: the application object, the window Form built with

@@ -41,6 +41,10 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        if (element == PE_FrameFocusRect && DrawsForPaper(*painter)) {
+            DrawFocusRectOnPaper(option, painter);
+            return;
+        }
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         const State state = option->state;
         const bool sunken = state & (State_Sunken | State_On);
@@ -67,6 +71,35 @@ public:
         painter->fillRect(QRect(x + 2, y + 2, w - 4, h - 4), pal.button());
     }
 
+    // The focus ring as the screen shows it: every other window pixel of the frame, in the colour
+    // opposite the background. Qt draws it with a dotted brush whose dots are the device's pixels,
+    // which on paper are too fine to see: a grey line.
+    void DrawFocusRectOnPaper(const QStyleOption* option, QPainter* painter) const
+    {
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        if (!focus ||
+            (!(focus->state & State_KeyboardFocusChange) && !proxy()->styleHint(SH_UnderlineShortcut, option)))
+            return;
+        const QColor background =
+            focus->backgroundColor.isValid() ? focus->backgroundColor : painter->background().color();
+        const QColor dot(background.red() ^ 0xff, background.green() ^ 0xff, background.blue() ^ 0xff);
+        const QRect r = option->rect;
+        QPainterPath dots;
+        const auto dotAt = [&](int x, int y) {
+            if ((x - r.left() + y - r.top()) % 2 == 1)
+                dots.addRect(x, y, 1, 1);
+        };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            dotAt(x, r.top());
+            dotAt(x, r.bottom());
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            dotAt(r.left(), y);
+            dotAt(r.right(), y);
+        }
+        painter->fillPath(dots, dot);
+    }
+
     // Text. Qt centres a line on half a pixel when the room left is odd; at 100 % the glyphs then
     // fall on the pixel to the left, but on a scaled screen they sat half a window pixel further
     // right and down than in the picture the windows were drawn as. Laid out here as Qt lays it
@@ -77,18 +110,23 @@ public:
         const qreal ratio = DrawnRatio(*painter);
         const bool wholeRatio = ratio == std::floor(ratio);
         const bool centred = flags & (Qt::AlignHCenter | Qt::AlignVCenter);
-        if ((wholeRatio && !centred) || !enabled || text.isEmpty() ||
+        // On paper the text is laid out with the screen's metrics, so that each line sits where
+        // the 100 % window has it (the page's own would put the baseline a fraction higher).
+        const bool paper = DrawsForPaper(*painter);
+        QPaintDevice* const device = paper ? nullptr : painter->device();
+        if ((wholeRatio && !centred && !paper) || !enabled || text.isEmpty() ||
             ((flags & Qt::TextShowMnemonic) && text.contains(QLatin1Char('&')))) {
             QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
             return;
         }
         QString lines = text;
         lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(lines, painter->font(), painter->device());
+        QTextLayout layout(lines, painter->font(), device);
         QTextOption option;
         option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::ManualWrap);
         layout.setTextOption(option);
-        const qreal leading = QFontMetricsF(painter->font(), painter->device()).leading();
+        const qreal leading = device ? QFontMetricsF(painter->font(), device).leading()
+                                     : QFontMetricsF(painter->font()).leading();
         qreal height = -leading;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -117,7 +155,8 @@ public:
             else if (flags & Qt::AlignHCenter)
                 left = std::floor((rect.width() - line.horizontalAdvance()) / 2);
             const QPointF origin(rect.x() + left, rect.y() + top);
-            if (wholeRatio) {
+            // On paper text stays text, in the window's face, where 100 % puts it.
+            if (wholeRatio || paper) {
                 line.draw(painter, origin);
                 continue;
             }

@@ -21,23 +21,31 @@ class ModulePrintBackend : public TPrintBackend {
 public:
     explicit ModulePrintBackend(std::string path) : path_(std::move(path)) {}
 
-    TPrintQueue DefaultQueue() override
+    TPrintQueue DefaultQueue(const TPrintCancel& cancelled) override
     {
         TPrintQueue queue;
         std::string error;
-        if (!Module().defaultQueue(queue, error))
-            throw korvane::EPrinter(error);
+        if (!Module().defaultQueue(queue, &cancelled, error))
+            Fail(cancelled, error);
         return queue;
     }
 
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title) override
+    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                const TPrintCancel& cancelled) override
     {
         std::string error;
-        if (!Module().submit(queue, pdf_path, title, error))
-            throw korvane::EPrinter(error);
+        if (!Module().submit(queue, pdf_path, title, &cancelled, error))
+            Fail(cancelled, error);
     }
 
 private:
+    [[noreturn]] static void Fail(const TPrintCancel& cancelled, const std::string& error)
+    {
+        if (cancelled && error.empty())
+            throw EPrintCancelled();
+        throw korvane::EPrinter(error);
+    }
+
     // Opened on first use and kept for the rest of the program: the print system's libraries
     // keep threads and handlers of their own, which must not be unloaded under them.
     const TPrintModule& Module()

@@ -8,6 +8,7 @@
 // did not take it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,20 +23,33 @@ struct TPrintQueue {
     std::string instance;  // the user's instance of the queue ("brouillon" in bureau/brouillon), or empty
     bool acceptingJobs = true;
     bool stopped = false;
+    // Why the queue is stopped or rejects jobs, in its own words; empty when it gives no reason.
+    std::string reason;
     // The page the destination prints on by default, with its printable area.
     korvane::PrintPage page;
     // The destination's options, the user's over the queue's: the job carries them.
     std::vector<std::pair<std::string, std::string>> options;
 };
 
+// Set from another thread to make a print give up.
+using TPrintCancel = std::atomic<bool>;
+
+// Thrown by a backend that gave up because it was cancelled.
+struct EPrintCancelled {};
+
+// Both calls run on a thread of their own and may take seconds; each returns soon after cancelled
+// becomes true, with EPrintCancelled.
 class TPrintBackend {
 public:
     virtual ~TPrintBackend() = default;
-    // The default destination, as lp would choose it; korvane::EPrinter when there is none.
-    virtual TPrintQueue DefaultQueue() = 0;
-    // Hands a PDF file to the destination with its options; korvane::EPrinter when the print
-    // system refuses it.
-    virtual void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title) = 0;
+    // The default destination, as lp would choose it; korvane::EPrinter with the cause when there
+    // is none.
+    virtual TPrintQueue DefaultQueue(const TPrintCancel& cancelled) = 0;
+    // Hands a PDF file to the destination with its options and returns once the print system holds
+    // the whole document; korvane::EPrinter with the cause when it does not (a job it created is
+    // cancelled then).
+    virtual void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                        const TPrintCancel& cancelled) = 0;
 };
 
 // The print module file, a library that is opened only the first time something is printed, so

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -34,6 +36,12 @@ qreal DrawnRatio(QPainter& painter)
 {
     // The windows draw with no transformation of their own: what scales is the device's.
     return painter.deviceTransform().m11();
+}
+
+bool DrawsForPaper(QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
 }
 
 QFont BoldFont(const QFont& font)
@@ -168,6 +176,15 @@ void TImage::paintEvent(QPaintEvent*)
     // picture on a scaled screen shows the picture as a 100 % screen does.
     QPainter painter(this);
     const QPixmap picture = pixmap();
+    if (DrawsForPaper(painter)) {
+        // The picture's background is the window's own colour: the drawing is the keyed-out
+        // picture as well as the opaque one.
+        QSvgRenderer drawing(resource_.left(resource_.lastIndexOf(QLatin1Char('-'))) + QStringLiteral(".svg"));
+        if (drawing.isValid()) {
+            drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+            return;
+        }
+    }
     if (DrawnRatio(painter) == 1.0) {
         painter.drawPixmap(0, 0, picture);
         return;

@@ -27,6 +27,10 @@ QFont BoldFont(const QFont& font);
 // painter then names the widget as its device, not the picture).
 qreal DrawnRatio(QPainter& painter);
 
+// Whether painter draws the window for paper (a PDF page): shapes and text then stay vectors and
+// text, and the pictures are drawn from their drawings rather than their pixels.
+bool DrawsForPaper(QPainter& painter);
+
 // A rounded rectangle with a one-pixel black outline and a solid brush. One pixel high, it is a
 // plain line: the underline of an entry field.
 class TShape : public QWidget {
@@ -91,7 +95,8 @@ protected:
 
 // A picture that reacts to a click. With transparent set, the pixels of the colour of its
 // bottom-left pixel are not drawn. On a scaled screen it is drawn from the picture of twice its
-// size beside it ("name@2x.png"), when there is one.
+// size beside it ("name@2x.png"), when there is one; on paper from the drawing it was made from
+// ("name.svg" for "name-85.png").
 class TImage : public QLabel {
     Q_OBJECT
 public:

@@ -14,18 +14,19 @@
 namespace calcframe {
 
 // Runs work on a thread of its own and handles the window's events until it has finished;
-// rethrows here whatever work threw.
-void RunWhileWindowWaits(const std::function<void()>& work);
+// rethrows here whatever work threw. When the program is told to quit meanwhile, the events stop
+// being handled: giveUp (if any) is called, so that work ends soon, and work is waited for.
+void RunWhileWindowWaits(const std::function<void()>& work, const std::function<void()>& giveUp = {});
 
 template <class Work>
-auto WhileWindowWaits(Work work) -> std::invoke_result_t<Work>
+auto WhileWindowWaits(Work work, const std::function<void()>& giveUp = {}) -> std::invoke_result_t<Work>
 {
     using Result = std::invoke_result_t<Work>;
     if constexpr (std::is_void_v<Result>) {
-        RunWhileWindowWaits(work);
+        RunWhileWindowWaits(work, giveUp);
     } else {
         std::optional<Result> result;
-        RunWhileWindowWaits([&] { result.emplace(work()); });
+        RunWhileWindowWaits([&] { result.emplace(work()); }, giveUp);
         return std::move(*result);
     }
 }

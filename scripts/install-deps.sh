@@ -23,7 +23,7 @@ done
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-svg-dev
   libcups2-dev libxcb1-dev zlib1g-dev
   cups-daemon cups-client printer-driver-cups-pdf poppler-utils
   xvfb xauth

@@ -5,13 +5,24 @@
 // The print module: the default destination and its page as CUPS describes them, and the
 // submission of a page to it. Only this library links libcups; the frame opens it the first time
 // "Imprimer" is pressed.
+//
+// Every call has a connection of its own whose waits are bounded: a few seconds for each request
+// (libcups would wait a minute), and for as long as the document keeps moving while it is sent. The
+// same bound lets a cancelled print give up within a fraction of a second.
 #include <cups/cups.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
+#include "calcframe/core/print_outcome.h"
 #include "calcframe/core/print_page.h"
 #include "calcframe/print/print_module.h"
 
@@ -47,17 +58,17 @@ int IntegerIn(ipp_t* collection, const char* path)
 }
 
 // What CUPS says about the destination, in the page function's terms.
-korvane::PrintDestination Describe(cups_dest_t* dest, cups_dinfo_t* info)
+korvane::PrintDestination Describe(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
 {
     korvane::PrintDestination facts;
     for (int i = 0; i < dest->num_options; ++i)
         facts.options.emplace_back(dest->options[i].name, dest->options[i].value ? dest->options[i].value : "");
     if (!info)
         return facts;
-    if (ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA))
+    if (ipp_attribute_t* media = cupsFindDestDefault(http, dest, info, CUPS_MEDIA))
         if (const char* name = ippGetString(media, 0, nullptr))
             facts.mediaDefault = name;
-    if (ipp_attribute_t* col = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col");
+    if (ipp_attribute_t* col = cupsFindDestDefault(http, dest, info, "media-col");
         col && ippGetValueTag(col) == IPP_TAG_BEGIN_COLLECTION) {
         ipp_t* value = ippGetCollection(col, 0);
         korvane::PrintMedium medium;
@@ -73,26 +84,202 @@ korvane::PrintDestination Describe(cups_dest_t* dest, cups_dinfo_t* info)
         if (medium.width > 0 && medium.length > 0)
             facts.mediaColDefault = medium;
     }
-    const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
+    const int count = cupsGetDestMediaCount(http, dest, info, 0);
     for (int i = 0; i < count; ++i) {
         cups_size_t size;
-        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size))
+        if (cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
             facts.media.push_back(MediumOf(size));
     }
-    if (ipp_attribute_t* orientation = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_ORIENTATION);
+    if (ipp_attribute_t* orientation = cupsFindDestDefault(http, dest, info, CUPS_ORIENTATION);
         orientation && ippGetValueTag(orientation) == IPP_TAG_ENUM)
         facts.orientationDefault = ippGetInteger(orientation, 0);
     return facts;
 }
 
-bool DefaultQueue(TPrintQueue& queue, std::string& error)
+using Clock = std::chrono::steady_clock;
+using korvane::PrintFault;
+using korvane::PrintFaultFacts;
+
+// How often a wait looks whether it was cancelled or has run out of time.
+constexpr double kTick = 0.2;
+
+// The bounds of one connection's waits. libcups asks KeepWaiting each time a wait has lasted a tick.
+struct Watch {
+    const std::atomic<bool>* cancelled = nullptr;
+    Clock::time_point deadline;
+    bool timedOut = false;
+
+    void Allow(double seconds)
+    {
+        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+    bool Cancelled() const { return cancelled && cancelled->load(); }
+};
+
+int KeepWaiting(http_t*, void* data)
 {
+    auto* watch = static_cast<Watch*>(data);
+    if (watch->Cancelled())
+        return 0;
+    if (Clock::now() >= watch->deadline) {
+        watch->timedOut = true;
+        return 0;
+    }
+    return 1;
+}
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpCloser>;
+
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
+
+std::string Server()
+{
+    const char* server = cupsServer();
+    return server ? server : "";
+}
+
+// Why a connection could not be made, in the user's words.
+std::string ConnectFailure(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+        return "aucun service n'y répond";
+    case EACCES:
+    case EPERM:
+        return "l'accès en est refusé";
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+        return "le réseau ne permet pas de l'atteindre";
+    case 0:
+        return "adresse introuvable";
+    default:
+        return std::strerror(error);
+    }
+}
+
+// The error of a call that failed: given up, not answered, or what the service said.
+struct Failure {
+    bool cancelled = false;
+    PrintFaultFacts facts;
+};
+
+// A connection to the print service whose waits follow watch; nothing and the failure when there is
+// none.
+Http Connect(Watch& watch, Failure& failure)
+{
+    watch.Allow(korvane::kPrintRequestTimeout);
+    int cancel = 0;
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+    const int error = !http ? 0 : httpReconnect2(http.get(), int(korvane::kPrintRequestTimeout * 1000), &cancel) == 0
+                                      ? -1
+                                      : httpError(http.get());
+    if (error != -1) {
+        failure.facts.server = Server();
+        if (error == ETIMEDOUT) {
+            failure.facts.fault = PrintFault::NoAnswer;
+        } else {
+            failure.facts.fault = PrintFault::Unreachable;
+            failure.facts.detail = ConnectFailure(error);
+        }
+        return nullptr;
+    }
+    httpSetTimeout(http.get(), kTick, &KeepWaiting, &watch);
+    return http;
+}
+
+// A call on the connection failed: tells why, unless it was a refusal whose words the caller has.
+bool GaveUp(const Watch& watch, Failure& failure)
+{
+    if (watch.Cancelled()) {
+        failure.cancelled = true;
+        return true;
+    }
+    if (watch.timedOut) {
+        failure.facts.fault = PrintFault::NoAnswer;
+        failure.facts.server = Server();
+        return true;
+    }
+    return false;
+}
+
+bool Fail(const Failure& failure, std::string& error)
+{
+    error = failure.cancelled ? std::string() : korvane::PrintFaultText(failure.facts);
+    return false;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path);
+    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
+}
+
+// Why lp would find no default destination: the one the user chose is missing, or there is none.
+void NoDestination(http_t* http, Watch& watch, Failure& failure)
+{
+    std::string user;
+    // Root reads the system's lpoptions only, as lp does.
+    if (getuid() != 0)
+        if (const char* home = std::getenv("HOME"))
+            user = FileText(std::string(home) + "/.cups/lpoptions");
+    const char* root = std::getenv("CUPS_SERVERROOT");
+    const std::string system = FileText(std::string(root && *root ? root : "/etc/cups") + "/lpoptions");
+    if (const auto chosen = korvane::ChoosePrinter(std::getenv("LPDEST"), std::getenv("PRINTER"), user, system)) {
+        failure.facts.fault = PrintFault::ChosenMissing;
+        failure.facts.printer = chosen->name;
+        failure.facts.by = chosen->by;
+        return;
+    }
+    watch.Allow(korvane::kPrintRequestTimeout);
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    cupsFreeDests(count, dests);
+    if (GaveUp(watch, failure))
+        return;
+    failure.facts.fault = count == 0 ? PrintFault::NoPrinter : PrintFault::NoDefault;
+}
+
+// The queue's own words on its state, asked only when it does not take jobs.
+std::string StateMessage(http_t* http, Watch& watch, cups_dest_t* dest)
+{
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    if (!uri)
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Ipp response(cupsDoRequest(http, request, "/"));
+    ipp_attribute_t* attr =
+        response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT) : nullptr;
+    const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
+    return korvane::QueueReason(text ? text : "");
+}
+
+bool DefaultQueue(TPrintQueue& queue, const std::atomic<bool>* cancelled, std::string& error)
+{
+    Watch watch;
+    watch.cancelled = cancelled;
+    Failure failure;
+    const Http http = Connect(watch, failure);
+    if (!http)
+        return Fail(failure, error);
     // The destination lp would use: LPDEST, PRINTER, the user's lpoptions default, then the
     // server's, an instance and its options included. Only that one is looked up.
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Dest dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
     if (!dest) {
-        error = "Aucune imprimante par défaut n'est actuellement sélectionnée";
-        return false;
+        if (!GaveUp(watch, failure))
+            NoDestination(http.get(), watch, failure);
+        return Fail(failure, error);
     }
     queue = TPrintQueue();
     queue.name = dest->name;
@@ -103,54 +290,138 @@ bool DefaultQueue(TPrintQueue& queue, std::string& error)
         queue.acceptingJobs = std::strcmp(accepting, "false") != 0;
     if (const char* state = cupsGetOption("printer-state", dest->num_options, dest->options))
         queue.stopped = std::atoi(state) == IPP_PSTATE_STOPPED;
-    const Info info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-    queue.page = korvane::PageForDestination(Describe(dest.get(), info.get()));
+    if (!queue.acceptingJobs || queue.stopped)
+        queue.reason = StateMessage(http.get(), watch, dest.get());
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Info info(cupsCopyDestInfo(http.get(), dest.get()));
+    if (GaveUp(watch, failure))
+        return Fail(failure, error);
+    queue.page = korvane::PageForDestination(Describe(http.get(), dest.get(), info.get()));
     return true;
 }
 
-bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title, std::string& error)
+// Whether the service holds the job's whole document: the job is alive or done, and has it.
+bool Received(http_t* http, Watch& watch, int job)
 {
-    const std::string refused = "L'imprimante « " + queue.name + " » a refusé l'impression : ";
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.name.c_str(),
-                                     queue.instance.empty() ? nullptr : queue.instance.c_str()));
-    if (!dest) {
-        error = refused + LastCupsError();
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const wanted[] = {"job-state", "number-of-documents", "job-k-octets"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Ipp response(cupsDoRequest(http, request, "/"));
+    if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
         return false;
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    const int value = state ? ippGetInteger(state, 0) : 0;
+    if (value != IPP_JSTATE_PENDING && value != IPP_JSTATE_HELD && value != IPP_JSTATE_PROCESSING &&
+        value != IPP_JSTATE_STOPPED && value != IPP_JSTATE_COMPLETED)
+        return false;
+    if (ipp_attribute_t* documents = ippFindAttribute(response.get(), "number-of-documents", IPP_TAG_INTEGER))
+        return ippGetInteger(documents, 0) >= 1;
+    ipp_attribute_t* size = ippFindAttribute(response.get(), "job-k-octets", IPP_TAG_INTEGER);
+    return size && ippGetInteger(size, 0) > 0;
+}
+
+// Cancels a job whose document did not arrive whole, on a connection of its own: the one the
+// document went over may be stuck. Cancelling is not itself cancelled, only bounded.
+void CancelJob(cups_dest_t* dest, int job)
+{
+    Watch watch;
+    Failure ignored;
+    if (const Http http = Connect(watch, ignored)) {
+        watch.Allow(korvane::kPrintRequestTimeout);
+        cupsCancelDestJob(http.get(), dest, job);
     }
+}
+
+bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+            const std::atomic<bool>* cancelled, std::string& error)
+{
+    Watch watch;
+    watch.cancelled = cancelled;
+    Failure failure;
+    failure.facts.printer = queue.name;
+    const auto refused = [&](PrintFault fault) {
+        if (!GaveUp(watch, failure)) {
+            failure.facts.fault = fault;
+            failure.facts.detail = LastCupsError();
+        }
+        return Fail(failure, error);
+    };
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdf_path.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = "Le document à imprimer n'a pas pu être préparé";
         return false;
     }
+    const Http http = Connect(watch, failure);
+    if (!http)
+        return Fail(failure, error);
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Dest dest(cupsGetNamedDest(http.get(), queue.name.c_str(),
+                                     queue.instance.empty() ? nullptr : queue.instance.c_str()));
+    if (!dest)
+        return refused(PrintFault::Refused);
     // The options the page was laid out with, as lp sends a destination's options with a job.
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : queue.options)
         count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    const Info info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const Info info(cupsCopyDestInfo(http.get(), dest.get()));
+    if (watch.Cancelled() || watch.timedOut) {
+        cupsFreeOptions(count, options);
+        return refused(PrintFault::Refused);
+    }
     int job = 0;
+    watch.Allow(korvane::kPrintRequestTimeout);
     const ipp_status_t created =
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &job, title.c_str(), count, options);
+        cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (created > IPP_STATUS_OK_CONFLICTING || job == 0) {
-        error = refused + LastCupsError();
-        return false;
+        // A job the service made but whose answer was lost is not known here: nothing to cancel.
+        return refused(PrintFault::Refused);
     }
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job, title.c_str(), CUPS_FORMAT_PDF, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        error = refused + LastCupsError();
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest.get(), job);
-        return false;
-    }
+
+    // From here on a job exists: whatever goes wrong cancels it, so that no empty or partial job
+    // is left behind for the scheduler to drop later.
+    const auto notReceived = [&] {
+        if (!GaveUp(watch, failure)) {
+            failure.facts.fault = PrintFault::NotReceived;
+            failure.facts.detail = LastCupsError();
+        }
+        CancelJob(dest.get(), job);
+        return Fail(failure, error);
+    };
+    watch.Allow(korvane::kPrintRequestTimeout);
+    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
+                              1) != HTTP_STATUS_CONTINUE)
+        return notReceived();
     char buffer[65536];
     std::size_t read = 0;
     bool written = true;
-    while (written && (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, read) == HTTP_STATUS_CONTINUE;
-    const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get());
-    if (!written || std::ferror(file.get()) || finished > IPP_STATUS_OK_CONFLICTING) {
-        error = refused + LastCupsError();
-        return false;
+    while (written && (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        // Sending may take long on a slow link: only a document that stops moving is given up.
+        watch.Allow(korvane::kPrintDocumentTimeout);
+        written = cupsWriteRequestData(http.get(), buffer, read) == HTTP_STATUS_CONTINUE && !watch.Cancelled();
+    }
+    if (!written || std::ferror(file.get()))
+        return notReceived();
+    watch.Allow(korvane::kPrintRequestTimeout);
+    const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest.get(), info.get());
+    // libcups may report success for an answer that never came: only the job itself tells.
+    if (finished > IPP_STATUS_OK_CONFLICTING || watch.timedOut || watch.Cancelled())
+        return notReceived();
+    // The document is on its way: a cancel from now on lets it print.
+    Watch confirm;
+    httpSetTimeout(http.get(), kTick, &KeepWaiting, &confirm);
+    if (!Received(http.get(), confirm, job)) {
+        // The scheduler answered, and has no document for the job (it drops such a job later).
+        failure.facts.fault = confirm.timedOut ? PrintFault::NoAnswer : PrintFault::NotReceived;
+        failure.facts.server = Server();
+        CancelJob(dest.get(), job);
+        return Fail(failure, error);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 // worked and, when not, the message for the user.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -19,15 +20,20 @@ struct TPrintModule {
     int version;
     // sizeof(TPrintQueue) in the module's build, a second guard against a stale module.
     std::size_t queueSize;
+    // Each call gives the service a few seconds per request and gives up as soon as *cancelled
+    // becomes true (set from another thread); *cancelled is then reported as an empty error.
+    //
     // Fills queue with the default destination; false with the message in error otherwise.
-    bool (*defaultQueue)(TPrintQueue& queue, std::string& error);
-    // Sends the PDF file to queue's destination and instance with queue's options.
+    bool (*defaultQueue)(TPrintQueue& queue, const std::atomic<bool>* cancelled, std::string& error);
+    // Sends the PDF file to queue's destination and instance with queue's options; true only once
+    // the service says it holds the whole document. A job that was created and failed afterwards,
+    // or was cancelled before the service held the whole document, is cancelled.
     bool (*submit)(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
-                   std::string& error);
+                   const std::atomic<bool>* cancelled, std::string& error);
 };
 
 // Changes whenever TPrintModule or TPrintQueue changes.
-inline constexpr int kPrintModuleVersion = 1;
+inline constexpr int kPrintModuleVersion = 2;
 
 }  // namespace calcframe
 

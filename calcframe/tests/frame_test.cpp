@@ -12,6 +12,8 @@
 #include <QRawFont>
 #include <QDir>
 #include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QSignalSpy>
@@ -20,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <functional>
 
@@ -102,13 +105,14 @@ QList<QPoint> InkPixels(const QImage& image)
 class StandInQueue : public TPrintBackend {
 public:
     explicit StandInQueue(TPrintQueue queue) : queue_(std::move(queue)) {}
-    TPrintQueue DefaultQueue() override
+    TPrintQueue DefaultQueue(const TPrintCancel&) override
     {
         if (noQueue)
             throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
         return queue_;
     }
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title) override
+    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                const TPrintCancel&) override
     {
         if (refuse)
             throw korvane::EPrinter("L'imprimante « " + queue.name + " » a refusé l'impression : client-error-not-possible");
@@ -487,10 +491,10 @@ private slots:
         // look runs on the window's thread, so it runs at all only if that thread is not blocked.
         struct SlowQueue : StandInQueue {
             using StandInQueue::StandInQueue;
-            TPrintQueue DefaultQueue() override
+            TPrintQueue DefaultQueue(const TPrintCancel& cancelled) override
             {
                 QMetaObject::invokeMethod(qApp, whileAsked, Qt::BlockingQueuedConnection);
-                return StandInQueue::DefaultQueue();
+                return StandInQueue::DefaultQueue(cancelled);
             }
             std::function<void()> whileAsked;
         };
@@ -519,6 +523,113 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    // A calculation may leave the upward direction in force; printing leaves the environment as it
+    // found it, on the window's thread, however the page was drawn and the queue asked.
+    void printingLeavesTheFloatingPointEnvironmentAsItWas()
+    {
+        TPrintQueue queue;
+        queue.name = "bureau";
+        korvane::PrintDestination letter;
+        letter.mediaColDefault = korvane::PrintMedium{"na_letter_8.5x11in", 21590, 27940, 600, 1200, 300, 400};
+        queue.page = korvane::PageForDestination(letter);
+        TForm1::SetPrintBackend(std::make_unique<StandInQueue>(queue));
+        TestForm form;
+        form.show();
+        korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const std::uint16_t control = korvane::Get8087CW();
+        const int direction = std::fegetround();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(korvane::Get8087CW(), control);
+        QCOMPARE(std::fegetround(), direction);
+        QCOMPARE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+    }
+
+    // A print can be given up while the queue is asked or while the page is sent: by "Annuler" in
+    // the box that shows it prints, or by closing the window. Nothing is sent after that, nothing
+    // is told, and the window is as before.
+    void aPendingPrintCanBeGivenUp_data()
+    {
+        QTest::addColumn<bool>("sending");  // given up while the page is sent, not while the queue is asked
+        QTest::addColumn<bool>("closing");  // by closing the window, not by "Annuler"
+        QTest::newRow("Annuler while asking") << false << false;
+        QTest::newRow("Annuler while sending") << true << false;
+        QTest::newRow("closing while asking") << false << true;
+        QTest::newRow("closing while sending") << true << true;
+    }
+    void aPendingPrintCanBeGivenUp()
+    {
+        QFETCH(bool, sending);
+        QFETCH(bool, closing);
+        // The print system waits for the test: each hook runs on the window's thread while the
+        // print waits for the queue.
+        struct WaitingQueue : StandInQueue {
+            using StandInQueue::StandInQueue;
+            TPrintQueue DefaultQueue(const TPrintCancel& cancelled) override
+            {
+                if (whileAsked)
+                    QMetaObject::invokeMethod(qApp, whileAsked, Qt::BlockingQueuedConnection);
+                if (cancelled)
+                    throw EPrintCancelled();
+                return StandInQueue::DefaultQueue(cancelled);
+            }
+            void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+                        const TPrintCancel& cancelled) override
+            {
+                sent = true;
+                if (whileSending)
+                    QMetaObject::invokeMethod(qApp, whileSending, Qt::BlockingQueuedConnection);
+                if (cancelled)
+                    throw EPrintCancelled();
+                StandInQueue::Submit(queue, pdf_path, title, cancelled);
+            }
+            std::function<void()> whileAsked;
+            std::function<void()> whileSending;
+            bool sent = false;
+        };
+        TPrintQueue queue;
+        queue.name = "bureau";
+        queue.page = korvane::PageForDestination({});
+        auto* backend = new WaitingQueue(queue);
+        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
+        TestForm form;
+        form.show();
+        bool gaveUp = false;
+        const std::function<void()> giveUp = [&] {
+            gaveUp = true;
+            // The window says it prints, with a way out.
+            auto* box = form.findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+            QVERIFY(box);
+            QTRY_VERIFY(box->isVisible());
+            QCOMPARE(box->labelText(), QStringLiteral("Impression en cours…"));
+            QCOMPARE(box->windowTitle(), QStringLiteral("Calculatrice d'essai"));
+            auto* annuler = box->findChild<QPushButton*>();
+            QVERIFY(annuler);
+            QCOMPARE(annuler->text(), QStringLiteral("Annuler"));
+            if (closing)
+                QTest::mouseClick(form.BtnQuit, Qt::LeftButton);
+            else
+                QTest::mouseClick(annuler, Qt::LeftButton);
+        };
+        (sending ? backend->whileSending : backend->whileAsked) = giveUp;
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QVERIFY(gaveUp);
+        QCOMPARE(backend->sent, sending);
+        QVERIFY(backend->submitted.isEmpty());
+        QVERIFY(messages.boxes.isEmpty());
+        QCOMPARE(form.isVisible(), !closing);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(!form.findChild<QProgressDialog*>());
+        if (closing)
+            return;
+        // The window prints again.
+        backend->whileAsked = backend->whileSending = nullptr;
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(backend->submitted.size(), 1);
+    }
+
     void theSystemPrintServiceReportsWhatItCannotDo()
     {
         // No print server to reach: no default queue, and a job that no server takes. The print
@@ -533,14 +644,15 @@ private slots:
         const korvane_test::ScopedEnv printer("PRINTER", std::nullopt);
         const korvane_test::ScopedEnv destination("LPDEST", std::nullopt);
         const std::unique_ptr<TPrintBackend> cups = MakePrintModuleBackend(KORVANE_PRINT_MODULE);
-        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->DefaultQueue());
+        const TPrintCancel never = false;
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->DefaultQueue(never));
         TPrintQueue queue;
         queue.name = "bureau";
         QTemporaryFile pdf;
         QVERIFY(pdf.open());
         pdf.write("%PDF-1.4\n");
         pdf.close();
-        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->Submit(queue, pdf.fileName().toStdString(), "essai"));
+        QVERIFY_THROWS_EXCEPTION(korvane::EPrinter, cups->Submit(queue, pdf.fileName().toStdString(), "essai", never));
     }
 
     void picturesOpenTheTwoAddresses()

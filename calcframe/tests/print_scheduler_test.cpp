@@ -12,13 +12,19 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -26,6 +32,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/tests/message_box_recorder.h"
+#include "concrete_mix/Unit1.h"
 
 using namespace calcframe;
 
@@ -42,7 +49,7 @@ public:
         FinishCreate({AddField(QStringLiteral("EditX"), QStringLiteral("Shape2"), QPoint(230, 6),
                                QRect(230, 19, 33, 1), QStringLiteral("1"))});
     }
-    void Button1Click() override {}
+    void Button1Click() override { SetResultText(QStringLiteral("Il faut 12,50 kg de ciment, soit 1 sac de 25 kg.")); }
 };
 
 bool Listening(const QByteArray& socket_path)
@@ -77,6 +84,71 @@ QString JobAttribute(int job, const char* name)
     return QString::fromLatin1(name) + QLatin1Char('=') + QString::fromUtf8(value);
 }
 
+// What a tool writes when it succeeds; nothing when it fails.
+std::optional<QString> Output(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Every job the scheduler listening on socket knows, finished or not: job id to job state.
+QMap<int, int> Jobs(const QByteArray& socket)
+{
+    QMap<int, int> jobs;
+    const std::unique_ptr<http_t, void (*)(http_t*)> http(
+        httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr), &httpClose);
+    if (!http)
+        return {{0, -1}};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 0);
+    static const char* const wanted[] = {"job-id", "job-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    const std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(http.get(), request, "/"), &ippDelete);
+    if (!response)
+        return {{0, -1}};
+    int id = 0;
+    for (ipp_attribute_t* attr = ippFirstAttribute(response.get()); attr; attr = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attr);
+        if (name && !std::strcmp(name, "job-id"))
+            id = ippGetInteger(attr, 0);
+        else if (name && !std::strcmp(name, "job-state"))
+            jobs.insert(id, ippGetInteger(attr, 0));
+    }
+    return jobs;
+}
+
+// The jobs made since before was taken that the scheduler still means to print (not cancelled,
+// aborted or completed), as "id:state".
+QStringList NewJobsLeft(const QMap<int, int>& before, const QByteArray& socket)
+{
+    QStringList left;
+    const QMap<int, int> now = Jobs(socket);
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (!before.contains(it.key()) && it.value() < IPP_JSTATE_CANCELED)
+            left << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+    return left;
+}
+
+// How far apart two pictures of the same size are: the root mean square of their channels'
+// differences, 0 (the same) to 1.
+double Rmse(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    return std::sqrt(sum / (3.0 * a.width() * a.height())) / 255.0;
+}
+
 // Where something is drawn on a page rendered at 72 pixels per inch (one pixel per point).
 QRect InkedRect(const QImage& page)
 {
@@ -97,6 +169,23 @@ class PrintSchedulerTest : public QObject {
     QTemporaryDir own;
     QProcess cupsd;
     QByteArray socketPath;
+    // A print service that stops answering (silent_print_service.py), when a case starts one.
+    QProcess standIn;
+
+    // Starts the stand-in service in mode ("silent", "stall") on a socket of its own; its address.
+    QByteArray StartStandIn(const QString& mode, const QString& folder)
+    {
+        const QByteArray socket = QFile::encodeName(QDir(folder).filePath(QStringLiteral("silent.sock")));
+        standIn.setProcessChannelMode(QProcess::SeparateChannels);
+        standIn.setReadChannel(QProcess::StandardOutput);
+        standIn.start(QStringLiteral("python3"), {QFINDTESTDATA("silent_print_service.py"), mode,
+                                                  QFile::decodeName(socket), QFile::decodeName(socketPath)});
+        if (!standIn.waitForStarted())
+            return {};
+        if (!QTest::qWaitFor([&] { return Listening(socket) || standIn.state() == QProcess::NotRunning; }, 30000))
+            return {};
+        return standIn.state() == QProcess::Running ? socket : QByteArray();
+    }
 
     void SetVariable(const char* name, const QByteArray& value)
     {
@@ -124,20 +213,18 @@ class PrintSchedulerTest : public QObject {
         return QDir(own.filePath(QStringLiteral("spool"))).entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
     }
 
-private slots:
-    void initTestCase()
+    // Starts a scheduler of the test's own in root, with no queue; socket is where it listens.
+    void StartScheduler(const QString& root, QProcess& cupsd, QByteArray& socket)
     {
-        Application().Initialize();
-        QVERIFY(own.isValid());
-        for (const char* folder : {"conf", "spool", "cache", "state", "log", "home", "client"})
-            QVERIFY(QDir(own.path()).mkpath(QLatin1String(folder)));
-        const QString conf = own.filePath(QStringLiteral("conf"));
-        socketPath = QFile::encodeName(own.filePath(QStringLiteral("cups.sock")));
-        QVERIFY2(socketPath.size() < int(sizeof(sockaddr_un::sun_path)), socketPath.constData());
+        for (const char* folder : {"conf", "spool", "cache", "state", "log"})
+            QVERIFY(QDir(root).mkpath(QLatin1String(folder)));
+        const QString conf = QDir(root).filePath(QStringLiteral("conf"));
+        socket = QFile::encodeName(QDir(root).filePath(QStringLiteral("cups.sock")));
+        QVERIFY2(socket.size() < int(sizeof(sockaddr_un::sun_path)), socket.constData());
 
         QFile cupsdConf(conf + QStringLiteral("/cupsd.conf"));
         QVERIFY(cupsdConf.open(QIODevice::WriteOnly));
-        cupsdConf.write("Listen " + socketPath +
+        cupsdConf.write("Listen " + socket +
                         "\n"
                         "LogLevel warn\n"
                         "PreserveJobFiles Yes\n"
@@ -150,7 +237,9 @@ private slots:
         cupsdConf.close();
         QFile filesConf(conf + QStringLiteral("/cups-files.conf"));
         QVERIFY(filesConf.open(QIODevice::WriteOnly));
-        const auto in = [&](const char* folder) { return QFile::encodeName(own.filePath(QLatin1String(folder))); };
+        const auto in = [&](const char* folder) {
+            return QFile::encodeName(QDir(root).filePath(QLatin1String(folder)));
+        };
         filesConf.write("FileDevice Yes\n"
                         "Sandboxing Relaxed\n"
                         "ServerRoot " + QFile::encodeName(conf) + "\n"
@@ -173,9 +262,22 @@ private slots:
                      QStringLiteral("-s"), conf + QStringLiteral("/cups-files.conf")});
         QVERIFY2(cupsd.waitForStarted(), qPrintable(cupsd.errorString()));
         // Listening is a state it enters once and keeps; a scheduler that stops ends the wait too.
-        QVERIFY(QTest::qWaitFor([&] { return Listening(socketPath) || cupsd.state() == QProcess::NotRunning; },
+        QVERIFY(QTest::qWaitFor([&] { return Listening(socket) || cupsd.state() == QProcess::NotRunning; },
                                 30000));
         QVERIFY2(cupsd.state() == QProcess::Running, "cupsd stopped; see its error_log");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Application().Initialize();
+        QVERIFY(own.isValid());
+        StartScheduler(own.path(), cupsd, socketPath);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QDir(own.path()).mkpath(QStringLiteral("home")));
+        QVERIFY(QDir(own.path()).mkpath(QStringLiteral("client")));
+        const auto in = [&](const char* folder) { return QFile::encodeName(own.filePath(QLatin1String(folder))); };
 
         // This process, its tools and the print module talk to that scheduler only, with print
         // settings of the test's own.
@@ -228,6 +330,19 @@ private slots:
     }
 
     void init() { messages.boxes.clear(); }
+
+    void cleanup()
+    {
+        if (standIn.state() != QProcess::NotRunning) {
+            standIn.kill();
+            standIn.waitForFinished(30000);
+        }
+        qputenv("CUPS_SERVER", socketPath);
+        qputenv("CUPS_SERVERROOT", QFile::encodeName(own.filePath(QStringLiteral("client"))));
+        qputenv("HOME", QFile::encodeName(own.filePath(QStringLiteral("home"))));
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+    }
 
     void printsTheWholeWindowOnEachDestinationsOwnPaper_data()
     {
@@ -324,21 +439,29 @@ private slots:
     void aQueueThatTakesNoJobIsReported_data()
     {
         QTest::addColumn<QString>("queue");
-        QTest::addColumn<QString>("tool");  // what the administrator ran on it
+        QTest::addColumn<QString>("tool");    // what the administrator ran on it
+        QTest::addColumn<QString>("reason");  // the reason they gave, if any
         QTest::addColumn<QString>("shown");
-        QTest::newRow("rejecting") << "ferme" << "cupsreject"
+        QTest::newRow("rejecting") << "ferme" << "cupsreject" << QString()
                                    << "L'imprimante « ferme » n'accepte pas de travaux d'impression.";
-        QTest::newRow("stopped") << "arrete" << "cupsdisable" << "L'imprimante « arrete » est arrêtée.";
+        QTest::newRow("stopped") << "arrete" << "cupsdisable" << QString()
+                                 << "L'imprimante « arrete » est arrêtée.";
+        QTest::newRow("rejecting, with a reason")
+            << "fermee" << "cupsreject" << "Déménagement du bureau"
+            << "L'imprimante « fermee » n'accepte pas de travaux d'impression : Déménagement du bureau.";
+        QTest::newRow("stopped, with a reason") << "bloquee" << "cupsdisable" << "Bourrage papier"
+                                                << "L'imprimante « bloquee » est arrêtée : Bourrage papier.";
     }
     void aQueueThatTakesNoJobIsReported()
     {
         QFETCH(QString, queue);
         QFETCH(QString, tool);
+        QFETCH(QString, reason);
         QFETCH(QString, shown);
         Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
                                         QStringLiteral("file:///dev/null"), QStringLiteral("-P"),
                                         QFINDTESTDATA("data/office.ppd")});
-        Run(tool, {queue});
+        Run(tool, reason.isEmpty() ? QStringList{queue} : QStringList{QStringLiteral("-r"), reason, queue});
         SetVariable("PRINTER", queue.toLatin1());
         TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
         const QStringList before = SpooledDocuments();
@@ -348,6 +471,248 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList{shown});
         QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(SpooledDocuments(), before);
+    }
+
+    // Each reason a page cannot go is told in its own words, soon, and leaves no job behind.
+    void eachFaultIsToldWithItsCause_data()
+    {
+        QTest::addColumn<QString>("service");      // "scheduler", "empty", "absent", "silent", "stall"
+        QTest::addColumn<QByteArray>("printer");   // PRINTER; null: unset
+        QTest::addColumn<QByteArray>("lpdest");    // LPDEST; null: unset
+        QTest::addColumn<QByteArray>("lpoptions"); // the user's and system's lpoptions; null: the test's own
+        QTest::addColumn<QString>("shown");        // %1: the service's address
+        const QByteArray unset;
+        QTest::newRow("no printer installed") << "empty" << unset << unset << QByteArray("")
+                                              << "Aucune imprimante n'est installée.";
+        QTest::newRow("printers, no default") << "scheduler" << unset << unset << QByteArray("")
+                                              << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
+        QTest::newRow("PRINTER names no printer")
+            << "scheduler" << QByteArray("korvane-absente") << unset << unset
+            << "L'imprimante « korvane-absente » choisie par la variable PRINTER n'existe pas.";
+        QTest::newRow("LPDEST names no printer, over PRINTER")
+            << "scheduler" << QByteArray("bureau") << QByteArray("absente") << unset
+            << "L'imprimante « absente » choisie par la variable LPDEST n'existe pas.";
+        QTest::newRow("lpoptions names no printer")
+            << "scheduler" << unset << unset << QByteArray("Default disparue/brouillon sides=one-sided\n")
+            << "L'imprimante par défaut « disparue/brouillon » choisie avec lpoptions n'existe pas.";
+        QTest::newRow("no service")
+            << "absent" << QByteArray("bureau") << unset << unset
+            << "Le service d'impression « %1 » ne peut pas être joint : aucun service n'y répond.";
+        QTest::newRow("a service that never answers")
+            << "silent" << QByteArray("bureau") << unset << unset
+            << "Le service d'impression « %1 » n'a pas répondu à temps.";
+        QTest::newRow("a service that stops answering once the document starts")
+            << "stall" << QByteArray("bureau") << unset << unset
+            << "Le service d'impression « %1 » n'a pas répondu à temps.";
+    }
+    void eachFaultIsToldWithItsCause()
+    {
+        QFETCH(QString, service);
+        QFETCH(QByteArray, printer);
+        QFETCH(QByteArray, lpdest);
+        QFETCH(QByteArray, lpoptions);
+        QFETCH(QString, shown);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess empty;
+        const auto stopEmpty = qScopeGuard([&] {
+            if (empty.state() != QProcess::NotRunning) {
+                empty.terminate();
+                empty.waitForFinished(30000);
+            }
+        });
+        QByteArray server = socketPath;
+        if (service == QLatin1String("empty")) {
+            StartScheduler(folder.path(), empty, server);
+            if (QTest::currentTestFailed())
+                return;
+        } else if (service == QLatin1String("absent")) {
+            server = QFile::encodeName(folder.filePath(QStringLiteral("absent.sock")));
+        } else if (service != QLatin1String("scheduler")) {
+            server = StartStandIn(service, folder.path());
+            QVERIFY(!server.isEmpty());
+        }
+        qputenv("CUPS_SERVER", server);
+        if (!lpoptions.isNull()) {
+            // As the user's and as the system's (root reads only the latter).
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral(".cups")));
+            for (const QString& name : {QStringLiteral(".cups/lpoptions"), QStringLiteral("lpoptions")}) {
+                QFile file(folder.filePath(name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(lpoptions);
+            }
+            qputenv("HOME", QFile::encodeName(folder.path()));
+            qputenv("CUPS_SERVERROOT", QFile::encodeName(folder.path()));
+        }
+        SetVariable("PRINTER", printer);
+        SetVariable("LPDEST", lpdest);
+        TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
+        const QStringList before = SpooledDocuments();
+        const QMap<int, int> jobs = Jobs(socketPath);
+
+        PrintedForm form;
+        form.show();
+        QElapsedTimer told;
+        told.start();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        const qint64 ms = told.elapsed();
+        qInfo("%s: told after %lld ms", QTest::currentDataTag(), ms);
+        if (shown.contains(QLatin1String("%1")))
+            shown = shown.arg(QFile::decodeName(server));
+        QCOMPARE(messages.Texts(), QStringList{shown});
+        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        // Told within a few request timeouts, not libcups' minute (a bound for a loaded machine).
+        QVERIFY2(ms < 45000, qPrintable(QString::number(ms)));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // No job is left behind: none was made, or the one made was cancelled.
+        QCOMPARE(SpooledDocuments(), before);
+        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+    }
+
+    // The page of a calculator after a calculation is the window drawn for paper: text that can be
+    // found and read, no picture of the screen, and at the window's own size it is the window
+    // (with the field's selection and the button's focus ring).
+    void thePageIsTheWindowInVectorsAndText()
+    {
+        SetVariable("PRINTER", "pdf");
+        TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
+        const QStringList before = SpooledDocuments();
+        concrete_mix::TForm1 form;
+        form.show();
+        form.EditVol->setFocus();
+        form.EditVol->selectAll();
+        QTest::keyClicks(form.EditVol, QStringLiteral("2,5"));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        const QString result = form.ResultText().simplified();
+        QVERIFY2(result.contains(QStringLiteral("ciment")), qPrintable(result));
+        form.EditVol->setFocus();
+        form.EditVol->selectAll();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QStringList added = SpooledDocuments();
+        for (const QString& name : before)
+            added.removeOne(name);
+        QCOMPARE(added.size(), 1);
+        const QString document = own.filePath(QStringLiteral("spool/") + added[0]);
+        qInfo("page: %lld bytes", QFileInfo(document).size());
+
+        // No image at all: pdfimages lists its two heading lines only.
+        const std::optional<QString> images = Output(QStringLiteral("pdfimages"), {QStringLiteral("-list"), document});
+        QVERIFY(images);
+        QCOMPARE(images->trimmed().split(QLatin1Char('\n')).size(), 2);
+
+        // The text in reading order: heading, a row's label and field, the result, the buttons.
+        const QString text =
+            Output(QStringLiteral("pdftotext"), {document, QStringLiteral("-")}).value_or(QString()).simplified();
+        qInfo("text: %s", qPrintable(text));
+        qsizetype at = 0;
+        for (const QString& part : {QStringLiteral("Détermination des quantités nécessaires"),
+                                    QStringLiteral("pour faire du béton ou du mortier"),
+                                    form.Label1->Caption(), form.EditVol->text(), form.Label6->Caption(),
+                                    form.Mortier1->text(), result, QStringLiteral("Calculer"),
+                                    QStringLiteral("Imprimer"), QStringLiteral("Quitter")}) {
+            const qsizetype found = text.indexOf(part, at);
+            QVERIFY2(found >= 0, qPrintable(part));
+            at = found;
+        }
+
+        // Rendered at the window's own size, the page is the window as the screen shows it at 100 %.
+        // Each window pixel is rendered on 4 × 4 pixels, then they are averaged: what is compared
+        // is where the page puts things, not how the renderer smooths their edges.
+        const QRect placed = form.LastPrintedRect();
+        constexpr int kFiner = 4;
+        const double resolution = 1200.0 * kFiner * form.width() / placed.width();
+        const QString picture = own.filePath(QStringLiteral("window"));
+        QVERIFY(Output(QStringLiteral("pdftocairo"),
+                       {QStringLiteral("-r"), QString::number(resolution, 'f', 4), QStringLiteral("-x"),
+                        QString::number(std::lround(placed.x() * resolution / 1200)), QStringLiteral("-y"),
+                        QString::number(std::lround(placed.y() * resolution / 1200)), QStringLiteral("-W"),
+                        QString::number(form.width() * kFiner), QStringLiteral("-H"),
+                        QString::number(form.height() * kFiner), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                        document, picture}));
+        const QImage printed = QImage(picture + QStringLiteral(".png"))
+                                   .scaled(form.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage window = form.ClientImage();
+        QCOMPARE(printed.size(), window.size());
+        const double rmse = Rmse(printed, window);
+        qInfo("RMSE of the page at 100 %% against the window: %.4f", rmse);
+        // Every control on its own, so that one drawn otherwise (a focus ring, a frame) shows.
+        for (const QWidget* w : form.findChildren<QWidget*>()) {
+            const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+            if (w->isVisible() && r.width() > 2 && r.height() > 2) {
+                const double part = Rmse(printed.copy(r), window.copy(r));
+                QVERIFY2(part < 0.05, qPrintable(w->objectName() + QStringLiteral(": ") + QString::number(part)));
+            }
+        }
+        QVERIFY2(rmse < 0.02, qPrintable(QString::number(rmse)));
+    }
+
+    // Quitter while the page is on its way: the print gives up at once, its job is cancelled, and
+    // nothing is told to a window that is gone.
+    void quittingWhileThePrintIsPendingCancelsIt()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
+        QVERIFY(!server.isEmpty());
+        qputenv("CUPS_SERVER", server);
+        SetVariable("PRINTER", "bureau");
+        TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
+        const QMap<int, int> jobs = Jobs(socketPath);
+        PrintedForm form;
+        form.show();
+        // The stand-in says when it holds the document back; the window handles it while it prints.
+        bool quit = false;
+        connect(&standIn, &QProcess::readyReadStandardOutput, &form, [&] {
+            if (!quit && standIn.readAllStandardOutput().contains("stalled")) {
+                quit = true;
+                QTest::mouseClick(form.BtnQuit, Qt::LeftButton);
+            }
+        });
+        QElapsedTimer ended;
+        ended.start();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        qInfo("the print ended %lld ms after it started", ended.elapsed());
+        QVERIFY(quit);
+        QVERIFY(!form.isVisible());
+        QVERIFY(messages.boxes.isEmpty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+    }
+
+    // The same in a program of its own, whose Quitter ends its message loop while the print is
+    // pending: the program ends by itself, soon, having told nothing and left no job.
+    void aProgramQuitWhileItPrintsEndsAndLeavesNoJob()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
+        QVERIFY(!server.isEmpty());
+        const QMap<int, int> jobs = Jobs(socketPath);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(server));
+        environment.insert(QStringLiteral("PRINTER"), QStringLiteral("bureau"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString log = folder.filePath(QStringLiteral("messages.log"));
+        environment.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), log);
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer ended;
+        ended.start();
+        program.start(QStringLiteral(KORVANE_PRINT_QUIT_HELPER), {QStringLiteral(KORVANE_PRINT_MODULE)});
+        QVERIFY(program.waitForStarted());
+        // Bounded for a loaded machine; a print that outlived its window would hold it for ever.
+        const bool finished = program.waitForFinished(60000);
+        if (!finished)
+            program.kill();
+        QVERIFY(finished);
+        qInfo("the program ended %lld ms after it started", ended.elapsed());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(!QFile::exists(log), qPrintable(log));
+        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
     }
 };
 
