@@ -175,7 +175,7 @@ void TForm1::NameRowsForScreenReaders()
 {
     // The rows are drawn, not built from labelled groups: a field the window has not named is
     // named by the label left of it on its row, which labels it, and described by its unit on the
-    // right; a radio group is named by the question above it.
+    // right; a radio group is named by the question above it, unless the window gave it one.
     const QList<TLabel*> labels = Panel1->findChildren<TLabel*>(Qt::FindDirectChildrenOnly);
     const QList<TEdit*> fields = Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly);
     for (TEdit* field : fields) {
@@ -220,8 +220,6 @@ void TForm1::NameRowsForScreenReaders()
         }
         radio_group_->SetQuestion(question);
     }
-    if (auto* question = qobject_cast<TLabel*>(radio_group_->Question()))
-        radio_group_->setAccessibleName(OneLine(question->Caption()));
 }
 
 void TForm1::FormCreate()
@@ -452,7 +450,7 @@ QRadioButton* TForm1::AddRadio(const QString& name, const QString& caption, cons
     return radio;
 }
 
-void TForm1::SetRadioQuestion(QWidget* question)
+void TForm1::SetRadioQuestion(TLabel* question)
 {
     if (radio_group_)
         radio_group_->SetQuestion(question);

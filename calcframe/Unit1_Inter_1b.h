@@ -148,7 +148,7 @@ protected:
                            bool checked);
     // The label that asks what the radio group answers, where it does not stand right above the
     // buttons.
-    void SetRadioQuestion(QWidget* question);
+    void SetRadioQuestion(TLabel* question);
 
     void showEvent(QShowEvent* event) override;
 

@@ -133,10 +133,19 @@ class TRadioGroupAccessible : public QAccessibleWidget {
 public:
     explicit TRadioGroupAccessible(TRadioGroup* group) : QAccessibleWidget(group, QAccessible::Grouping) {}
 
+    // The question as the window shows it at the time, on one line.
+    QString text(QAccessible::Text kind) const override
+    {
+        TLabel* question = static_cast<TRadioGroup*>(widget())->Question();
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty() && question)
+            return question->Caption().simplified();
+        return QAccessibleWidget::text(kind);
+    }
+
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
-        QWidget* question = static_cast<TRadioGroup*>(widget())->Question();
+        TLabel* question = static_cast<TRadioGroup*>(widget())->Question();
         if ((match & QAccessible::Label) && question)
             found.append({QAccessible::queryAccessibleInterface(question), QAccessible::Label});
         return found;

@@ -119,14 +119,14 @@ public:
     void Add(TRadioButton* button, const QRect& bounds);
     const QList<TRadioButton*>& Buttons() const { return buttons_; }
 
-    // The label that asks the question, when the window shows one.
-    QWidget* Question() const { return question_; }
-    void SetQuestion(QWidget* question) { question_ = question; }
+    // The label that asks the question, when the window shows one: it names the group.
+    TLabel* Question() const { return question_; }
+    void SetQuestion(TLabel* question) { question_ = question; }
 
 private:
     QList<TRadioButton*> buttons_;
     QList<QRect> bounds_;
-    QWidget* question_ = nullptr;
+    TLabel* question_ = nullptr;
 };
 
 // A push button that Enter presses, as Space does, when it has the focus. It is no default

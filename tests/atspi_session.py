@@ -128,12 +128,11 @@ class AccessibilitySession:
 
     def start(self, args, log_name):
         """Starts a program on this desktop, its output in log_name of the folder."""
-        out = open(os.path.join(self.folder, log_name), "wb")
-        process = subprocess.Popen(
-            args, env=self.environment(), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-            start_new_session=True,
-        )
-        out.close()
+        with open(os.path.join(self.folder, log_name), "wb") as out:
+            process = subprocess.Popen(
+                args, env=self.environment(), stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                start_new_session=True,
+            )
         self._processes.append(process)
         return process
 
@@ -158,6 +157,15 @@ class AccessibilitySession:
             self.stop(process)
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def _spawn(self, args, log_name, ready_fd):
+        """Starts a server of the desktop that tells on ready_fd when it is ready."""
+        with open(os.path.join(self.folder, log_name), "wb") as out:
+            self._processes.append(
+                subprocess.Popen(args, pass_fds=(ready_fd,), stdin=subprocess.DEVNULL, stdout=out,
+                                 stderr=subprocess.STDOUT, start_new_session=True)
+            )
+        os.close(ready_fd)
+
     def _start(self, width, height):
         home = os.path.join(self.folder, "home")
         runtime = os.path.join(self.folder, "runtime")
@@ -180,16 +188,8 @@ class AccessibilitySession:
 
         # The X server chooses a free display and writes its number once it takes connections.
         read_end, write_end = os.pipe()
-        self._processes.append(
-            subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                stdout=open(os.path.join(self.folder, "xvfb.log"), "wb"), stderr=subprocess.STDOUT,
-                start_new_session=True,
-            )
-        )
-        os.close(write_end)
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                     "-nolisten", "tcp", "-noreset"], "xvfb.log", write_end)
         try:
             self._env["DISPLAY"] = ":" + _read_line(read_end, START_TIMEOUT, "Xvfb")
         finally:
@@ -200,15 +200,8 @@ class AccessibilitySession:
         with open(config, "w", encoding="utf-8") as f:
             f.write(_SESSION_CONFIG.format(folder=self.folder))
         read_end, write_end = os.pipe()
-        self._processes.append(
-            subprocess.Popen(
-                ["dbus-daemon", "--nofork", "--config-file=" + config, f"--print-address={write_end}"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                stdout=open(os.path.join(self.folder, "dbus.log"), "wb"), stderr=subprocess.STDOUT,
-                start_new_session=True,
-            )
-        )
-        os.close(write_end)
+        self._spawn(["dbus-daemon", "--nofork", "--config-file=" + config, f"--print-address={write_end}"],
+                    "dbus.log", write_end)
         try:
             self._env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read_end, START_TIMEOUT, "the session bus")
         finally:
