@@ -235,9 +235,13 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         for program, window in WINDOWS.items():
             with self.subTest(program=program):
                 frame = self.start(program)
-                self.check_fields(frame, window["fields"])
-                self.check_result(program, frame, window["result"])
-                self.check_group(frame, window["group"])
+                # Each part on its own: one that fails hides none of the others.
+                with self.subTest(program=program, part="labelled-by"):
+                    self.check_fields(frame, window["fields"])
+                with self.subTest(program=program, part="result"):
+                    self.check_result(program, frame, window["result"])
+                with self.subTest(program=program, part="radio group"):
+                    self.check_group(frame, window["group"])
 
 
 if __name__ == "__main__":
