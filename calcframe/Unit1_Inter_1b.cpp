@@ -179,6 +179,8 @@ void TForm1::NameRowsForScreenReaders()
     const QList<TLabel*> labels = Panel1->findChildren<TLabel*>(Qt::FindDirectChildrenOnly);
     const QList<TEdit*> fields = Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly);
     for (TEdit* field : fields) {
+        if (!field->accessibleName().isEmpty())
+            continue;  // named by the window, with its label if any
         const QRect f = field->geometry();
         TLabel* name = nullptr;
         TLabel* unit = nullptr;
@@ -191,8 +193,6 @@ void TForm1::NameRowsForScreenReaders()
             if (l.left() > f.right() && (!unit || l.left() < unit->geometry().left()))
                 unit = label;
         }
-        if (!field->accessibleName().isEmpty())
-            continue;  // named by the window
         if (name) {
             field->setAccessibleName(OneLine(name->Caption()));
             if (!name->buddy())

@@ -89,8 +89,11 @@ WINDOWS = {
     },
 }
 
-KEY_DOWN = 0xFF54
+# X key symbols.
+KEY_LEFT = 0xFF51
 KEY_UP = 0xFF52
+KEY_RIGHT = 0xFF53
+KEY_DOWN = 0xFF54
 
 
 def one_line(text):
@@ -213,23 +216,20 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         if descriptions:
             self.assertEqual([m.description for m in members], descriptions)
 
-        # Every arrow goes round the group in its order, choosing the button it reaches.
+        # Every arrow goes round the group in its order, choosing the button it reaches: Down all
+        # the way round, then Up, Right and Left across the ends.
         first = members[0]
         first.queryComponent().grabFocus()
         self.wait_for_event("object:state-changed:focused", first, 1, "focus on " + first.name, detail1=1)
-        expected = members[1:] + [members[0]]
-        for step, member in enumerate(expected):
+        steps = [("Down", KEY_DOWN, member) for member in members[1:] + [members[0]]]
+        steps += [("Up", KEY_UP, members[-1]), ("Right", KEY_RIGHT, members[0]), ("Left", KEY_LEFT, members[-1])]
+        for step, (name, key, member) in enumerate(steps):
             seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused") and e[1] == member
                        and e[2] == 1)
-            P.Registry.generateKeyboardEvent(KEY_DOWN, None, P.KEY_SYM)
-            self.wait_for_event("object:state-changed:focused", member, seen + 1, f"Down {step + 1} to {member.name}",
-                                detail1=1)
+            P.Registry.generateKeyboardEvent(key, None, P.KEY_SYM)
+            self.wait_for_event("object:state-changed:focused", member, seen + 1,
+                                f"{name} (step {step + 1}) to {member.name}", detail1=1)
             self.assertTrue(member.getState().contains(P.STATE_CHECKED), member.name)
-        last = members[-1]
-        seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused") and e[1] == last and e[2] == 1)
-        P.Registry.generateKeyboardEvent(KEY_UP, None, P.KEY_SYM)
-        self.wait_for_event("object:state-changed:focused", last, seen + 1, "Up to " + last.name, detail1=1)
-        self.assertTrue(last.getState().contains(P.STATE_CHECKED))
 
     def test_every_window(self):
         for program, window in WINDOWS.items():
