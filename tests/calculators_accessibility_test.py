@@ -16,6 +16,7 @@ Usage: calculators_accessibility_test.py SUITE_DIR
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -144,14 +145,25 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         # Clicked, the window becomes the active one (there is no window manager to make it so) and
         # gets the keyboard: a click on the heading, which does nothing else. The focus is then on
         # the first field, as the window opens with it there.
+        # A click that comes before the window is on the screen is lost: the heading is clicked
+        # again, which does no harm, until the window has the focus.
         P = self.pyatspi
         heading = next(child for child in window if child.getRole() == P.ROLE_LABEL)
-        box = heading.queryComponent().getExtents(P.DESKTOP_COORDS)
-        P.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, P.MOUSE_B1C)
         fields = self.find(window, lambda o: o.getRole() == P.ROLE_TEXT and o.getState().contains(P.STATE_EDITABLE))
-        atspi_session.wait_until(
-            lambda: any(e[0].startswith("object:state-changed:focused") and e[2] == 1 and e[1] in fields
-                        for e in self.events), TIMEOUT, program + " active")
+
+        def active():
+            return any(e[0].startswith("object:state-changed:focused") and e[2] == 1 and e[1] in fields
+                       for e in self.events)
+
+        deadline = time.monotonic() + TIMEOUT
+        while not active():
+            box = heading.queryComponent().getExtents(P.DESKTOP_COORDS)
+            P.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, P.MOUSE_B1C)
+            try:
+                atspi_session.wait_until(active, min(5.0, max(0.0, deadline - time.monotonic())), program + " active")
+            except atspi_session.SessionError:
+                if time.monotonic() >= deadline:
+                    raise
         return window
 
     def find(self, root, predicate):
