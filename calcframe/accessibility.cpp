@@ -24,7 +24,8 @@ namespace calcframe {
 namespace {
 
 // The result panel: a read-only text of several lines, as a read-only text field shows itself, so
-// that a screen reader reads it and speaks what is written into it. It takes no focus, as before.
+// that a screen reader can read it whole and hears of each text written into it. It takes no
+// focus, as before.
 class TResultAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TResultAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::EditableText) {}
