@@ -126,7 +126,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
 
     def start(self, program):
         process = self.session.start([os.path.join(SUITE_DIR, program)], program + ".log")
-        self.addCleanup(self.session.stop, process)
+        self.running = process
         desktop = self.pyatspi.Registry.getDesktop(0)
 
         def frame():
@@ -246,14 +246,20 @@ class CalculatorsForScreenReaders(unittest.TestCase):
     def test_every_window(self):
         for program, window in WINDOWS.items():
             with self.subTest(program=program):
-                frame = self.start(program)
-                # Each part on its own: one that fails hides none of the others.
-                with self.subTest(program=program, part="labelled-by"):
-                    self.check_fields(frame, window["fields"])
-                with self.subTest(program=program, part="result"):
-                    self.check_result(program, frame, window["result"])
-                with self.subTest(program=program, part="radio group"):
-                    self.check_group(frame, window["group"])
+                self.running = None
+                try:
+                    frame = self.start(program)
+                    # Each part on its own: one that fails hides none of the others.
+                    with self.subTest(program=program, part="labelled-by"):
+                        self.check_fields(frame, window["fields"])
+                    with self.subTest(program=program, part="result"):
+                        self.check_result(program, frame, window["result"])
+                    with self.subTest(program=program, part="radio group"):
+                        self.check_group(frame, window["group"])
+                finally:
+                    # One window on the screen at a time.
+                    if self.running:
+                        self.session.stop(self.running)
 
 
 if __name__ == "__main__":
