@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "calcframe/accessibility.h"
 #include "calcframe/application.h"
 #include "calcframe/window_print.h"
 #include "common/app/window_position.h"
@@ -93,7 +94,7 @@ TForm1::TForm1(const TFrameSettings& settings)
     TLabel::Options result;
     result.wordWrap = true;
     result.bold = true;
-    LblResult = new TLabel(Panel1, QStringLiteral("LblResult"), settings.resultAtStart,
+    LblResult = new TResultLabel(Panel1, QStringLiteral("LblResult"), settings.resultAtStart,
                            QRect(8, settings.shapeResultTop + 5, 281, 26), result);
 
     Button1 = MakeButton(Panel1, QStringLiteral("Button1"), settings.button1Caption, 23, settings.buttonRowTop, true);
@@ -142,12 +143,13 @@ bool SameRow(const QRect& a, const QRect& b)
 void TForm1::NameRowsForScreenReaders()
 {
     // The rows are drawn, not built from labelled groups: a field the window has not named is
-    // named by the label left of it on its row and described by its unit on the right; a radio
-    // button is described by the question above it.
+    // named by the label left of it on its row, which labels it, and described by its unit on the
+    // right; a radio group is named by the question above it, unless the window gave it one.
     const QList<TLabel*> labels = Panel1->findChildren<TLabel*>(Qt::FindDirectChildrenOnly);
-    for (TEdit* field : Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly)) {
+    const QList<TEdit*> fields = Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly);
+    for (TEdit* field : fields) {
         if (!field->accessibleName().isEmpty())
-            continue;  // named by the window
+            continue;  // named by the window, with its label if any
         const QRect f = field->geometry();
         TLabel* name = nullptr;
         TLabel* unit = nullptr;
@@ -160,29 +162,32 @@ void TForm1::NameRowsForScreenReaders()
             if (l.left() > f.right() && (!unit || l.left() < unit->geometry().left()))
                 unit = label;
         }
-        if (name)
+        if (name) {
             field->setAccessibleName(OneLine(name->Caption()));
+            if (!name->buddy())
+                name->SetNamedField(field);
+        }
         if (unit)
             field->setAccessibleDescription(OneLine(unit->Caption()));
     }
-    const QList<TEdit*> fields = Panel1->findChildren<TEdit*>(Qt::FindDirectChildrenOnly);
-    for (QRadioButton* radio : Panel1->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-        const QRect r = radio->geometry();
+    if (!radio_group_)
+        return;
+    if (!radio_group_->Question()) {
+        const QRect g = radio_group_->geometry();
         TLabel* question = nullptr;
         for (TLabel* label : labels) {
             const QRect l = label->geometry();
-            if (label == LblResult || l.bottom() >= r.top() || l.right() < r.left() || l.left() > r.right())
+            if (label == LblResult || l.bottom() >= g.top() || l.right() < g.left() || l.left() > g.right())
                 continue;
             if (!question || l.bottom() > question->geometry().bottom())
                 question = label;
         }
-        // A field between the question and the button belongs to another row.
+        // A field between the question and the buttons belongs to another row.
         for (TEdit* field : fields) {
-            if (question && field->y() > question->geometry().bottom() && field->geometry().bottom() < r.top())
+            if (question && field->y() > question->geometry().bottom() && field->geometry().bottom() < g.top())
                 question = nullptr;
         }
-        if (question)
-            radio->setAccessibleDescription(OneLine(question->Caption()));
+        radio_group_->SetQuestion(question);
     }
 }
 
@@ -199,8 +204,10 @@ void TForm1::FormCreate()
 
 void TForm1::SetResultText(const QString& text)
 {
+    const QString before = LblResult->text();
     LblResult->SetCaption(text);
     CalcResize();
+    AnnounceResult(LblResult, before, LblResult->text());
 }
 
 void TForm1::CalcResize()
@@ -315,10 +322,12 @@ TEdit* TForm1::AddField(const QString& name, const QString& underlineName, const
     return field;
 }
 
-void TForm1::NameField(TEdit* field, const QString& name, const QString& unit)
+void TForm1::NameField(TEdit* field, const QString& name, const QString& unit, TLabel* label)
 {
     field->setAccessibleName(name);
     field->setAccessibleDescription(unit);
+    if (label)
+        label->SetNamedField(field);
 }
 
 void TForm1::ShadeBox(TShape* box, const QList<TEdit*>& fields)
@@ -365,11 +374,23 @@ void TForm1::EditExitNEntier(TEdit* sender)
 
 QRadioButton* TForm1::AddRadio(const QString& name, const QString& caption, const QRect& bounds, bool checked)
 {
-    auto* radio = new QRadioButton(caption, Panel1);
+    // The group's box is made with its first button, so that it lies where that button would: the
+    // rows made after it lie above it and take their clicks as before.
+    if (!radio_group_) {
+        radio_group_ = new TRadioGroup(Panel1);
+        radio_group_->setObjectName(QStringLiteral("RadioGroup"));
+    }
+    auto* radio = new TRadioButton(caption, radio_group_);
     radio->setObjectName(name);
-    radio->setGeometry(bounds);
+    radio_group_->Add(radio, bounds);
     radio->setChecked(checked);
     return radio;
+}
+
+void TForm1::SetRadioQuestion(TLabel* question)
+{
+    if (radio_group_)
+        radio_group_->SetQuestion(question);
 }
 
 void TForm1::showEvent(QShowEvent* event)

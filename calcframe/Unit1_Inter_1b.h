@@ -140,12 +140,17 @@ protected:
     TEdit* AddField(const QString& name, const QString& underlineName, const QPoint& at, const QRect& underline,
                     const QString& text, const TFieldRules& rules = {});
     // A field's screen-reader name and unit where the labels of its row do not say what it holds
-    // (a row with two fields). Every other field is named after its row, as translated.
-    void NameField(TEdit* field, const QString& name, const QString& unit);
+    // (a row with two fields), and the label that stands for it, if any. Every other field is
+    // named after its row, as translated, and labelled by the row's label.
+    void NameField(TEdit* field, const QString& name, const QString& unit, TLabel* label = nullptr);
     // Gives a shaded row its colour: the box, then the background of the fields standing on it.
     void ShadeBox(TShape* box, const QList<TEdit*>& fields);
+    // A radio button at bounds, in the window's one group of radio buttons.
     QRadioButton* AddRadio(const QString& name, const QString& caption, const QRect& bounds,
                            bool checked);
+    // The label that asks what the radio group answers, where it does not stand right above the
+    // buttons.
+    void SetRadioQuestion(TLabel* question);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -157,6 +162,7 @@ private:
 
     const TFrameSettings settings_;
     QHash<const TEdit*, TFieldRules> field_rules_;
+    TRadioGroup* radio_group_ = nullptr;
     QList<QWidget*> tab_order_;
     bool centred_ = false;
     QRect last_printed_;

@@ -22,6 +22,7 @@
 
 #include <cmath>
 
+#include "calcframe/accessibility.h"
 #include "calcframe/widgets.h"
 #include "common/core/fpenv.h"
 
@@ -197,6 +198,8 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (QAccessibleInterface* frame = FrameAccessible(key, object))
+        return frame;
     if (key == QLatin1String("calcframe::TImage"))
         return new TImageAccessible(static_cast<TImage*>(widget));
     // A calculator window is an application's main window: a frame to screen readers.
@@ -242,6 +245,7 @@ void TApplication::Initialize()
     QApplication::setFont(WindowFont());
 
     QAccessible::installFactory(AccessibleFactory);
+    ExposeRadioGroupMembers();
 
     QApplication::setStyle(new WholePixelStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());

@@ -122,24 +122,41 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     SetCaption(caption);
 }
 
+QString TLabel::Shown() const
+{
+    QString shown = caption_;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    // A label that names a field reads "&" as the mark of a shortcut letter, "&&" as an "&".
+    if (buddy())
+        shown.replace(QChar('&'), QStringLiteral("&&"));
+    return shown;
+}
+
 void TLabel::SetCaption(const QString& caption)
 {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    setText(shown);
+    setText(Shown());
+    AdjustBounds();
+}
+
+void TLabel::SetNamedField(QWidget* field)
+{
+    setBuddy(field);
+    setText(Shown());
     AdjustBounds();
 }
 
 void TLabel::AdjustBounds()
 {
     const QFontMetrics metrics(font());
+    // Measured as drawn: a label that names a field draws "&&" as one "&".
+    const int flags = int(options_.alignment) | (buddy() ? int(Qt::TextShowMnemonic) : 0);
     int w = width();
     int h;
     if (options_.wordWrap) {
-        h = metrics.boundingRect(QRect(0, 0, w, 100000), int(Qt::TextWordWrap | options_.alignment), text()).height();
+        h = metrics.boundingRect(QRect(0, 0, w, 100000), flags | Qt::TextWordWrap, text()).height();
     } else {
-        const QRect r = metrics.boundingRect(QRect(0, 0, 100000, 100000), int(options_.alignment), text());
+        const QRect r = metrics.boundingRect(QRect(0, 0, 100000, 100000), flags, text());
         w = r.width();
         h = r.height();
     }
@@ -156,6 +173,55 @@ void TButton::keyPressEvent(QKeyEvent* event)
     // One press per press of the key: holding it down does not print or calculate again and again.
     if (!event->isAutoRepeat())
         click();
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    default:
+        break;
+    }
+    auto* group = qobject_cast<TRadioGroup*>(parentWidget());
+    if (step == 0 || !group || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QList<TRadioButton*>& buttons = group->Buttons();
+    const qsizetype count = buttons.size();
+    const qsizetype here = buttons.indexOf(this);
+    for (qsizetype n = 1; here >= 0 && n < count; ++n) {
+        TRadioButton* next = buttons[((here + step * n) % count + count) % count];
+        if (!next->isEnabled() || next->isHidden())
+            continue;
+        next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // The button reached is chosen: the window's handlers hear of it as of a click.
+        next->click();
+        return;
+    }
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+
+void TRadioGroup::Add(TRadioButton* button, const QRect& bounds)
+{
+    buttons_ << button;
+    bounds_ << bounds;
+    QRect box;
+    for (const QRect& b : bounds_)
+        box |= b;
+    setGeometry(box);
+    for (qsizetype i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setGeometry(bounds_[i].translated(-box.topLeft()));
 }
 
 TImage::TImage(QWidget* parent, const QString& name, const QString& resource, const QRect& bounds,

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QList>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <optional>
@@ -76,10 +78,59 @@ public:
     void SetCaption(const QString& caption);
     // Recomputes the size from the caption and the font.
     void AdjustBounds();
+    // Makes the label the one that names field, for screen readers. The caption still shows as
+    // it is: an "&" in it (a translation's) stays an "&", never a shortcut.
+    void SetNamedField(QWidget* field);
 
 private:
+    // The caption as the label shows it: lines split at each carriage return.
+    QString Shown() const;
+
     QString caption_;
     Options options_;
+};
+
+// The result panel's text: a label that screen readers read as a read-only text.
+class TResultLabel : public TLabel {
+    Q_OBJECT
+public:
+    using TLabel::TLabel;
+};
+
+// A radio button of a TRadioGroup. Every arrow key moves to the next (Down, Right) or the previous
+// (Up, Left) button of its group, in the group's order, wrapping at either end, and chooses it,
+// as on the desktop the windows were drawn for; Qt's own buttons move only to a neighbour drawn
+// in the arrow's direction, so that some buttons of a group in two columns cannot be reached
+// with Up and Down.
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    TRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The radio buttons that answer one question: one invisible box around them, which draws nothing
+// and lets clicks through to the panel, so that screen readers find one panel named by the
+// question, with the buttons in it.
+class TRadioGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent);
+
+    // Places a button at bounds, given in the parent's coordinates; the box grows to hold it.
+    void Add(TRadioButton* button, const QRect& bounds);
+    const QList<TRadioButton*>& Buttons() const { return buttons_; }
+
+    // The label that asks the question, when the window shows one: it names the group.
+    TLabel* Question() const { return question_; }
+    void SetQuestion(TLabel* question) { question_ = question; }
+
+private:
+    QList<TRadioButton*> buttons_;
+    QList<QRect> bounds_;
+    TLabel* question_ = nullptr;
 };
 
 // A push button that Enter presses, as Space does, when it has the focus. It is no default

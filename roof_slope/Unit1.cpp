@@ -41,7 +41,11 @@ TForm1::TForm1() : calcframe::TForm1(Frame())
         });
     }
 
+    // The two modes answer what the heading asks; each is described by the row it opens.
+    SetRadioQuestion(LblTitre);
     FinishCreate({_EditDeg, _EditPourc});
+    DegBtn->setAccessibleDescription(Label4->Caption().simplified());
+    PourcBtn->setAccessibleDescription(Label1->Caption().simplified());
     // The two modes come last, after the three buttons.
     setTabOrder(BtnQuit, DegBtn);
     setTabOrder(DegBtn, PourcBtn);

@@ -48,8 +48,8 @@ TForm1::TForm1() : calcframe::TForm1(Frame())
                                QStringLiteral("0,53"), true);
     Label7 = AddLabel(QStringLiteral("Label7"), QStringLiteral("m"), QPoint(255, 147));
     // The row's labels name the pair ("(Longueur x Hauteur) :", "m  x"), not each field.
-    NameField(EditLongR, QStringLiteral("Longueur d'un rouleau"), QStringLiteral("m"));
-    NameField(EditLargR, QStringLiteral("Largeur d'un rouleau"), QStringLiteral("m"));
+    NameField(EditLongR, QStringLiteral("Longueur d'un rouleau"), QStringLiteral("m"), Label15);
+    NameField(EditLargR, QStringLiteral("Largeur d'un rouleau"), QStringLiteral("m"), Label2);
 
     FinishCreate({EditLongMur, EditHautMur, _EditRaccords, EditLongR, EditLargR});
 }

@@ -4,6 +4,7 @@
 
 // The calculator frame driven through real widgets, with a small test calculator on top.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -785,8 +786,28 @@ private slots:
         };
         QCOMPARE(name(form.Field), QStringLiteral("Combien de m3 souhaitez-vous faire ?"));
         QCOMPARE(description(form.Field), QStringLiteral("m3"));
+        // The field is labelled by its label, which a screen reader can follow both ways.
+        QWidget* label = form.findChild<QWidget*>(QStringLiteral("Label1"));
+        const auto related = [](QObject* o, QAccessible::Relation kind) {
+            QList<QObject*> found;
+            for (const auto& [target, relation] : QAccessible::queryAccessibleInterface(o)->relations(kind))
+                found << target->object();
+            return found;
+        };
+        QCOMPARE(related(form.Field, QAccessible::Label), QList<QObject*>{label});
+        QCOMPARE(related(label, QAccessible::Labelled), QList<QObject*>{form.Field});
+        // The radio buttons are one panel named by the question above them and labelled by it.
+        QWidget* question = form.findChild<QWidget*>(QStringLiteral("Label4"));
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(form.First)->parent();
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name),
+                 QStringLiteral("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?"));
+        QCOMPARE(related(group->object(), QAccessible::Label), QList<QObject*>{question});
+        QCOMPARE(group->childCount(), 2);
+        QCOMPARE(group->child(0)->object(), form.First);
+        QCOMPARE(group->child(1)->object(), form.Second);
         for (QRadioButton* r : {form.First, form.Second})
-            QCOMPARE(description(r), QStringLiteral("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?"));
+            QCOMPARE(description(r), QString());
         QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
         QCOMPARE(name(&form), QStringLiteral("Calculatrice d'essai"));
 
@@ -799,6 +820,22 @@ private slots:
         QVERIFY(picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened, QList<QUrl>{QUrl(PublisherAddress())});
+    }
+
+    void aLabelNamingAFieldShowsAnAmpersandAsItIs()
+    {
+        // A translation may put an "&" in a label: naming a field must not make it a shortcut mark.
+        QWidget window;
+        QLineEdit field(&window);
+        TLabel plain(&window, QStringLiteral("Plain"), QStringLiteral("Portes & fenêtres :"), QRect(0, 0, 1, 13), {});
+        TLabel naming(&window, QStringLiteral("Naming"), QStringLiteral("Portes & fenêtres :"), QRect(0, 20, 1, 13), {});
+        naming.SetNamedField(&field);
+        QCOMPARE(naming.size(), plain.size());
+        QCOMPARE(naming.grab().toImage(), plain.grab().toImage());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&naming)->text(QAccessible::Name), QStringLiteral("Portes & fenêtres :"));
+        naming.SetCaption(QStringLiteral("Fenêtres && portes"));
+        plain.SetCaption(QStringLiteral("Fenêtres && portes"));
+        QCOMPARE(naming.grab().toImage(), plain.grab().toImage());
     }
 
     void enterPressesTheFocusedButtonOnly()

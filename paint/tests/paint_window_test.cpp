@@ -130,14 +130,15 @@ private slots:
             {"BtnQuit", 199, 328, 288, 72, 26},
         };
         for (const Place& p : places) {
-            QWidget* w = form.Panel1->findChild<QWidget*>(QLatin1String(p.name), Qt::FindDirectChildrenOnly);
+            // Where it lies on the panel, whatever holds it (the supports lie in their group's box).
+            QWidget* w = form.Panel1->findChild<QWidget*>(QLatin1String(p.name));
             const int top = wall ? p.wallTop : p.ceilingTop;
             if (top < 0) {
                 QVERIFY2(w == nullptr, p.name);
                 continue;
             }
             QVERIFY2(w != nullptr, p.name);
-            QCOMPARE(w->geometry(), QRect(p.left, top, p.width, p.height));
+            QCOMPARE(QRect(w->mapTo(form.Panel1, QPoint(0, 0)), w->size()), QRect(p.left, top, p.width, p.height));
         }
         QCOMPARE(form.LblResult->pos(), QPoint(8, wall ? 286 : 246));
 

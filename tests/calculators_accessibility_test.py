@@ -1,0 +1,269 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The six calculators as a screen reader meets them, read through the accessibility bus.
+
+Each program runs on a desktop of the test's own (atspi_session) and is read with pyatspi, over
+one table of the windows: the result panel's whole text through the Text interface after the
+calculate button is pressed through its action, a text-changed event for each press (twice with
+the same values), the radio group as one panel named by its question with its buttons as members,
+the labelled-by relation of every field, and the arrow keys going round every button of the group.
+
+Usage: calculators_accessibility_test.py SUITE_DIR
+"""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atspi_session  # noqa: E402
+
+# A loaded machine may be slow; nothing here waits for a fixed time.
+TIMEOUT = 120.0
+
+PAINT_SUPPORTS = ["Plâtre", "Crépi / Brique", "Parpaing", "Papier peint", "Fibre de verre"]
+PAINT_QUESTION = "Sur quel type de support souhaitez-vous peindre :"
+PAINT_FIELDS = {
+    "Surface à peindre :": "Surface à peindre :",
+    "Nombre de couches à passer :": "Nombre de couches à passer :",
+    "Rendement du pot de peinture :": "Rendement du pot de peinture :",
+}
+OPENINGS = "Surface des portes et fenêtres à ne pas couvrir :"
+
+# program: the calculate button, the result after pressing it with the values at start, the
+# radio group (question, buttons in order, descriptions of the buttons) or None, and each field's
+# screen-reader name with the text of the label it is labelled by.
+WINDOWS = {
+    "concrete_mix": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de :\n * 300.00 Kg de ciment, soit\n      12 sacs de 25 Kg ou 9 sacs de 35 Kg\n"
+                  " * 0.52 m3 de sable, soit 720.00 Kg\n * 0.73 m3 de graviers, soit 1165.00 Kg",
+        "group": ("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?",
+                  ["Fondations, scellement de piquets ou clôtures", "Béton tous usages : linteaux, poteaux", "Mortier"],
+                  None),
+        "fields": {"Combien de m3 souhaitez-vous faire ?": "Combien de m3 souhaitez-vous faire ?"},
+    },
+    "roof_slope": {
+        "button": "Convertir",
+        "result": "Votre toit a une pente de 30.00 degrés, soit 57.74 pourcents.",
+        "group": ("Conversion Degrés / Pourcents d'une pente de toit",
+                  ["Pente en degrés (< 90 °)", "Pente en pourcents"],
+                  ["Pente du toit en degrés :", "Pente du toit en poucentage :"]),
+        "fields": {"Pente du toit en degrés :": "Pente du toit en degrés :",
+                   "Pente du toit en poucentage :": "Pente du toit en poucentage :"},
+    },
+    "wall_paint": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de 2 litres de peinture.",
+        "group": (PAINT_QUESTION, PAINT_SUPPORTS, None),
+        "fields": dict(PAINT_FIELDS, **{OPENINGS: OPENINGS}),
+    },
+    "ceiling_paint": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de 2 litres de peinture.",
+        "group": (PAINT_QUESTION, PAINT_SUPPORTS, None),
+        "fields": PAINT_FIELDS,
+    },
+    "wallpaper_rolls": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de 19 lés (bandes).\nVous pouvez faire 3 lés (bandes) par rouleau.\n"
+                  "Il vous faudra donc 7 rouleaux de papier peint.",
+        "group": None,
+        "fields": {"Longueur des murs à couvrir :": "Longueur des murs à couvrir :",
+                   "Hauteur des murs à couvrir :": "Hauteur des murs à couvrir :",
+                   "Largeur des raccords (facultatif) :": "Largeur des raccords (facultatif) :",
+                   "Longueur d'un rouleau": "(Longueur x Hauteur) :",
+                   "Largeur d'un rouleau": "Dimensions des rouleaux"},
+    },
+    "floor_tiles": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de 80 dalles.\nIl vous faudra donc 8 paquets de dalles.",
+        "group": None,
+        "fields": {"Surface à couvrir :": "Surface à couvrir :",
+                   "Longueur d'un carreau": "Longueur d'un carreau",
+                   "Largeur d'un carreau :": "Largeur d'un carreau :",
+                   "Nombre de carreaux par paquet :": "Nombre de carreaux par paquet :"},
+    },
+}
+
+# X key symbols.
+KEY_LEFT = 0xFF51
+KEY_UP = 0xFF52
+KEY_RIGHT = 0xFF53
+KEY_DOWN = 0xFF54
+
+
+def one_line(text):
+    return " ".join(text.split())
+
+
+class CalculatorsForScreenReaders(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = atspi_session.AccessibilitySession()
+        # Only now: pyatspi reads the accessibility bus of the desktop in place when it is loaded.
+        import pyatspi
+
+        cls.pyatspi = pyatspi
+        cls.events = []
+
+        def record(event):
+            # What the event says is read at once: its source may be gone later.
+            cls.events.append((event.type, event.source, event.detail1, event.any_data))
+
+        cls.record = record
+        # Listening before the programs start: they send only the events that someone hears.
+        for kind in ("object:text-changed:insert", "object:state-changed:focused", "object:state-changed:checked"):
+            pyatspi.Registry.registerEventListener(record, kind)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def start(self, program):
+        process = self.session.start([os.path.join(SUITE_DIR, program)], program + ".log")
+        self.running = process
+        desktop = self.pyatspi.Registry.getDesktop(0)
+
+        def frame():
+            if process.poll() is not None:
+                self.fail(f"{program} ended:\n" + self.session.log(program + ".log"))
+            for app in desktop:
+                if app is not None and app.name == program:
+                    for child in app:
+                        if child is not None and child.getRole() == self.pyatspi.ROLE_FRAME:
+                            return child
+            return None
+
+        found = []
+        atspi_session.wait_until(lambda: found.append(frame()) or found[-1] is not None, TIMEOUT, program)
+        window = found[-1]
+        # Clicked, the window becomes the active one (there is no window manager to make it so) and
+        # gets the keyboard: a click on the heading, which does nothing else. The focus is then on
+        # the first field, as the window opens with it there.
+        # A click that comes before the window is on the screen is lost: the heading is clicked
+        # again, which does no harm, until the window has the focus.
+        P = self.pyatspi
+        heading = next(child for child in window if child.getRole() == P.ROLE_LABEL)
+        fields = self.find(window, lambda o: o.getRole() == P.ROLE_TEXT and o.getState().contains(P.STATE_EDITABLE))
+
+        def active():
+            return any(e[0].startswith("object:state-changed:focused") and e[2] == 1 and e[1] in fields
+                       for e in self.events)
+
+        deadline = time.monotonic() + TIMEOUT
+        while not active():
+            box = heading.queryComponent().getExtents(P.DESKTOP_COORDS)
+            P.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, P.MOUSE_B1C)
+            try:
+                atspi_session.wait_until(active, min(5.0, max(0.0, deadline - time.monotonic())), program + " active")
+            except atspi_session.SessionError:
+                if time.monotonic() >= deadline:
+                    raise
+        return window
+
+    def find(self, root, predicate):
+        return self.pyatspi.findAllDescendants(root, predicate)
+
+    def wait_for_event(self, kind, source, count, what, detail1=None, data=None):
+        def matching():
+            return [e for e in self.events if e[0].startswith(kind) and e[1] == source
+                    and (detail1 is None or e[2] == detail1) and (data is None or e[3] == data)]
+
+        atspi_session.wait_until(lambda: len(matching()) >= count, TIMEOUT, what)
+
+    def check_result(self, program, frame, expected):
+        P = self.pyatspi
+        results = self.find(frame, lambda o: o.getRole() == P.ROLE_TEXT and o.getState().contains(P.STATE_READ_ONLY))
+        self.assertEqual(len(results), 1, "one result panel")
+        result = results[0]
+        self.assertFalse(result.getState().contains(P.STATE_FOCUSABLE))
+        button = self.find(frame, lambda o: o.getRole() == P.ROLE_PUSH_BUTTON and o.name == WINDOWS[program]["button"])[0]
+        # Each press is announced with the whole text, the same text the second time.
+        for press in (1, 2):
+            button.queryAction().doAction(0)
+            self.wait_for_event("object:text-changed:insert", result, press, f"result {press} of {program}",
+                                data=expected)
+            text = result.queryText()
+            self.assertEqual(text.getText(0, -1), expected)
+            self.assertEqual(text.characterCount, len(expected))
+
+    def relation_targets(self, accessible, kind):
+        targets = []
+        for relation in accessible.getRelationSet():
+            if relation.getRelationType() == kind:
+                targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+        return targets
+
+    def check_fields(self, frame, fields):
+        P = self.pyatspi
+        found = self.find(frame, lambda o: o.getRole() == P.ROLE_TEXT and o.getState().contains(P.STATE_EDITABLE))
+        self.assertEqual(sorted(f.name for f in found), sorted(fields))
+        for field in found:
+            labels = self.relation_targets(field, P.RELATION_LABELLED_BY)
+            self.assertEqual([one_line(l.name) for l in labels], [fields[field.name]], field.name)
+            self.assertEqual(labels[0].getRole(), P.ROLE_LABEL)
+            self.assertIn(field, self.relation_targets(labels[0], P.RELATION_LABEL_FOR))
+
+    def check_group(self, frame, group):
+        P = self.pyatspi
+        radios = self.find(frame, lambda o: o.getRole() == P.ROLE_RADIO_BUTTON)
+        if group is None:
+            self.assertEqual(radios, [])
+            return
+        question, names, descriptions = group
+        panels = self.find(frame, lambda o: o.getRole() == P.ROLE_PANEL and one_line(o.name) == question)
+        self.assertEqual(len(panels), 1, question)
+        panel = panels[0]
+        members = [child for child in panel if child.getRole() == P.ROLE_RADIO_BUTTON]
+        self.assertEqual([m.name for m in members], names)
+        self.assertEqual(len(radios), len(names), "every radio button is in the group")
+        self.assertEqual([one_line(l.name) for l in self.relation_targets(panel, P.RELATION_LABELLED_BY)], [question])
+        for member in members:
+            self.assertEqual(self.relation_targets(member, P.RELATION_MEMBER_OF), members, member.name)
+        if descriptions:
+            self.assertEqual([m.description for m in members], descriptions)
+
+        # Every arrow goes round the group in its order, choosing the button it reaches: Down all
+        # the way round, then Up, Right and Left across the ends.
+        first = members[0]
+        first.queryComponent().grabFocus()
+        self.wait_for_event("object:state-changed:focused", first, 1, "focus on " + first.name, detail1=1)
+        steps = [("Down", KEY_DOWN, member) for member in members[1:] + [members[0]]]
+        steps += [("Up", KEY_UP, members[-1]), ("Right", KEY_RIGHT, members[0]), ("Left", KEY_LEFT, members[-1])]
+        for step, (name, key, member) in enumerate(steps):
+            seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused") and e[1] == member
+                       and e[2] == 1)
+            P.Registry.generateKeyboardEvent(key, None, P.KEY_SYM)
+            self.wait_for_event("object:state-changed:focused", member, seen + 1,
+                                f"{name} (step {step + 1}) to {member.name}", detail1=1)
+            self.assertTrue(member.getState().contains(P.STATE_CHECKED), member.name)
+
+    def test_every_window(self):
+        for program, window in WINDOWS.items():
+            with self.subTest(program=program):
+                self.running = None
+                try:
+                    frame = self.start(program)
+                    # Each part on its own: one that fails hides none of the others.
+                    with self.subTest(program=program, part="labelled-by"):
+                        self.check_fields(frame, window["fields"])
+                    with self.subTest(program=program, part="result"):
+                        self.check_result(program, frame, window["result"])
+                    with self.subTest(program=program, part="radio group"):
+                        self.check_group(frame, window["group"])
+                finally:
+                    # One window on the screen at a time.
+                    if self.running:
+                        self.session.stop(self.running)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    SUITE_DIR = sys.argv.pop(1)
+    unittest.main()
