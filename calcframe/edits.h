@@ -38,10 +38,17 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     void SetSelStart(int position) override;
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
-    bool Ctl3D() const override { return ctl3d_; }
-    void SetCtl3D(bool flag) override { ctl3d_ = flag; }
+    std::int32_t WholePart() const override { return Tag(); }
+    void SetWholePart(std::int32_t whole_part) override { SetTag(whole_part); }
+    bool DecimalMarkTyped() const override { return Ctl3D(); }
+    void SetDecimalMarkTyped(bool typed) override { SetCtl3D(typed); }
+
+    // The control's own properties of the Windows design, where the rules keep their state: Tag
+    // holds the whole part, Ctl3D whether a decimal mark was typed.
+    std::int32_t Tag() const { return tag_; }
+    void SetTag(std::int32_t tag) { tag_ = tag; }
+    bool Ctl3D() const { return ctl3d_; }
+    void SetCtl3D(bool flag) { ctl3d_ = flag; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -104,14 +104,14 @@ public:
     int SelStart() const override { return std::min(anchor_, caret_); }
     int SelLength() const override { return std::abs(anchor_ - caret_); }
     void SetSelStart(int position) override { caret_ = anchor_ = std::clamp(position, 0, Length()); }
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override
+    std::int32_t WholePart() const override { return tag_; }
+    void SetWholePart(std::int32_t whole_part) override
     {
-        tag_ = tag;
+        tag_ = whole_part;
         changed_ = true;
     }
-    bool Ctl3D() const override { return flag_; }
-    void SetCtl3D(bool flag) override { flag_ = flag; }
+    bool DecimalMarkTyped() const override { return flag_; }
+    void SetDecimalMarkTyped(bool typed) override { flag_ = typed; }
 
     void Step(const std::uint8_t*& p, const std::uint8_t* end);
     void CheckInvariants();

@@ -68,7 +68,7 @@ void TForm1::Button1Click()
     // The program replaces the whole text: a decimal mark the user once typed there is gone
     // with it. Left set, the field's change handling would take the new text for a deleted comma
     // and put back the old whole part (100 would show as the 30 of an earlier 30,5).
-    other->SetCtl3D(false);
+    other->SetDecimalMarkTyped(false);
     // Writing the field puts the reset text into the result panel; the sentence replaces it.
     other->SetText(conversion.otherFieldText);
     // The field is narrow: show a long result from its first digits, not from its last ones.

@@ -34,12 +34,14 @@ public:
     virtual int SelStart() const = 0;   // characters before the caret
     virtual int SelLength() const = 0;  // characters selected after SelStart
     virtual void SetSelStart(int position) = 0;
-    // The integer part of a decimal field.
-    virtual std::int32_t Tag() const = 0;
-    virtual void SetTag(std::int32_t tag) = 0;
-    // The decimal-mark flag of a decimal field: set when a decimal mark is typed.
-    virtual bool Ctl3D() const = 0;
-    virtual void SetCtl3D(bool flag) = 0;
+    // The whole part of a decimal field: the integer value of its text, kept by the change handler
+    // so that it can be put back when a typed decimal mark is deleted.
+    virtual std::int32_t WholePart() const = 0;
+    virtual void SetWholePart(std::int32_t whole_part) = 0;
+    // Set when a decimal mark is typed into a decimal field, cleared when a digit is typed
+    // without one.
+    virtual bool DecimalMarkTyped() const = 0;
+    virtual void SetDecimalMarkTyped(bool typed) = 0;
 };
 
 using ResultTextSetter = std::function<void(const std::string&)>;

@@ -61,10 +61,10 @@ public:
         caret_ = start;
         sel_length_ = length;
     }
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
-    bool Ctl3D() const override { return flag_; }
-    void SetCtl3D(bool flag) override { flag_ = flag; }
+    std::int32_t WholePart() const override { return tag_; }
+    void SetWholePart(std::int32_t whole_part) override { tag_ = whole_part; }
+    bool DecimalMarkTyped() const override { return flag_; }
+    void SetDecimalMarkTyped(bool typed) override { flag_ = typed; }
 
 private:
     std::string name_, text_;
@@ -128,7 +128,7 @@ TEST_F(EntryFields, DecimalKeyFilter)
         field.Select(c.sel_start, c.sel_length);
         SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key));
         EXPECT_EQ(DecimalKeyPress(field, c.key, c.limit90), c.expected);
-        EXPECT_EQ(field.Ctl3D(), c.flag_after);
+        EXPECT_EQ(field.DecimalMarkTyped(), c.flag_after);
         EXPECT_EQ(field.Text(), c.text) << "the filter never edits the text itself";
     }
 }
@@ -169,14 +169,14 @@ TEST_F(EntryFields, RemovingATypedCommaRestoresTheWholePart)
     EXPECT_EQ(DecimalKeyPress(field, U',', false), U',');
     field.Edit("12,");
     field.Edit("12,5");
-    EXPECT_EQ(field.Tag(), 12);
+    EXPECT_EQ(field.WholePart(), 12);
     results.clear();
     const int changes = field.changes;
 
     field.Edit("125");  // Backspace over the comma
     EXPECT_EQ(field.Text(), "12");
-    EXPECT_FALSE(field.Ctl3D());
-    EXPECT_EQ(field.Tag(), 12);
+    EXPECT_FALSE(field.DecimalMarkTyped());
+    EXPECT_EQ(field.WholePart(), 12);
     EXPECT_EQ(field.SelStart(), 2);
     // The user's change, and the restoring one, nested; setting "12" again ran nothing.
     EXPECT_EQ(field.changes - changes, 2);
@@ -208,7 +208,7 @@ TEST_F(EntryFields, ChangeHandlerCases)
         results.clear();
         field.Edit(c.edit);
         EXPECT_EQ(field.Text(), c.text_after);
-        EXPECT_EQ(field.Tag(), c.tag_after);
+        EXPECT_EQ(field.WholePart(), c.tag_after);
         EXPECT_FALSE(results.empty());
         EXPECT_EQ(results.back(), kResetText);
     }
@@ -221,10 +221,10 @@ TEST_F(EntryFields, AChangeToANonNumberRaisesAndKeepsTheIntegerPartAndResult)
     field.Edit("8,5");
     results.clear();
     EXPECT_THROW(field.Edit("12a"), EConvertError);
-    EXPECT_EQ(field.Tag(), 8);
+    EXPECT_EQ(field.WholePart(), 8);
     EXPECT_TRUE(results.empty());
     EXPECT_THROW(field.Edit("1e19"), EInvalidOp);  // whole part beyond 64 bits
-    EXPECT_EQ(field.Tag(), 8);
+    EXPECT_EQ(field.WholePart(), 8);
 
     MemoryField integer("EditCouches", "1");
     integer.OnChange = [&] {
@@ -261,7 +261,7 @@ TEST_F(EntryFields, ExitRule)
         // Every repair is a change: the integer part follows it and the reset text shows.
         if (std::string(c.text) != c.decimal_after) {
             EXPECT_EQ(results.back(), kResetText);
-            EXPECT_EQ(decimal.Tag(), std::int32_t(TextToFloat(c.decimal_after)));
+            EXPECT_EQ(decimal.WholePart(), std::int32_t(TextToFloat(c.decimal_after)));
         }
         MemoryField integer(c.name, c.text);
         IntegerExit(integer);
@@ -278,8 +278,8 @@ TEST_F(EntryFields, ALoneTypedCommaIsRepairedToOne)
     field.Edit(",");
     DecimalExit(field);
     EXPECT_EQ(field.Text(), "1");
-    EXPECT_EQ(field.Tag(), 1);
-    EXPECT_FALSE(field.Ctl3D());
+    EXPECT_EQ(field.WholePart(), 1);
+    EXPECT_FALSE(field.DecimalMarkTyped());
 }
 
 }  // namespace
