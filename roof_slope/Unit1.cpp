@@ -78,10 +78,12 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {QStringLiteral("Convertisseur de pentes"),
-            QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"), QStringLiteral("Convertir"),
-            QStringLiteral("Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". "),
-            404, 313, 32, 162, 150, 51, 213};
+    return {.title = QStringLiteral("Convertisseur de pentes"),
+            .heading = QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"),
+            .button1Caption = QStringLiteral("Convertir"),
+            .resultAtStart = QStringLiteral("Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". "),
+            .clientWidth = 404, .panelWidth = 313, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 150, .shapeResultHeight = 51, .buttonRowTop = 213};
 }
 
 }  // namespace roof_slope

@@ -26,8 +26,12 @@ const QString kShortReset = QString::fromUtf8(korvane::kShortResetText);
 class FieldsForm : public TForm1 {
 public:
     FieldsForm()
-        : TForm1({QStringLiteral("Champs"), QStringLiteral("Champs\rd'essai"), QStringLiteral("Calculer"), kShortReset,
-                  399, 300, 32, 162, 158, 83, 251})
+        : TForm1({.title = QStringLiteral("Champs"),
+                  .heading = QStringLiteral("Champs\rd'essai"),
+                  .button1Caption = QStringLiteral("Calculer"),
+                  .resultAtStart = kShortReset,
+                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
     {
         const auto add = [this](const char* name, int top, const char* text, const TFieldRules& rules) {
             return AddField(QString::fromUtf8(name), QStringLiteral("S") + QString::fromUtf8(name), QPoint(230, top),

@@ -39,8 +39,12 @@ namespace {
 
 TFrameSettings Settings(const QString& heading)
 {
-    return {QStringLiteral("Calculatrice d'essai"), heading, QStringLiteral("Calculer"),
-            QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."), 399, 300, 32, 162, 158, 83, 251};
+    return {.title = QStringLiteral("Calculatrice d'essai"),
+            .heading = heading,
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
+            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
 }
 
 // A calculator whose calculate button runs whatever the test asks for.
@@ -372,7 +376,8 @@ private slots:
         QFETCH(bool, landscape);
         // US Letter with uneven margins, so that a misplaced origin or a swapped margin shows.
         korvane::PrintDestination letter;
-        letter.mediaColDefault = korvane::PrintMedium{"na_letter_8.5x11in", 21590, 27940, 600, 1200, 300, 400};
+        letter.mediaColDefault = korvane::PrintMedium{.name = "na_letter_8.5x11in", .width = 21590, .length = 27940,
+                                                      .left = 600, .bottom = 1200, .right = 300, .top = 400};
         letter.orientationDefault = landscape ? 4 : 3;
         TPrintQueue queue;
         queue.name = "bureau";
@@ -434,7 +439,8 @@ private slots:
         queue.acceptingJobs = fault != 1;
         queue.stopped = fault == 2;
         korvane::PrintDestination card;
-        card.mediaColDefault = korvane::PrintMedium{"", 10000, 15000, 5000, 0, fault == 4 ? 5000 : 0, 0};
+        card.mediaColDefault = korvane::PrintMedium{.width = 10000, .length = 15000,
+                                                    .left = 5000, .bottom = 0, .right = fault == 4 ? 5000 : 0, .top = 0};
         queue.page = korvane::PageForDestination(card);
         auto* backend = new StandInQueue(queue);
         backend->noQueue = fault == 0;

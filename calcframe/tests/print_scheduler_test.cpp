@@ -35,9 +35,12 @@ namespace {
 class PrintedForm : public TForm1 {
 public:
     PrintedForm()
-        : TForm1({QStringLiteral("Calculatrice d'essai"), QStringLiteral("Première ligne\rseconde ligne"),
-                  QStringLiteral("Calculer"), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-                  399, 300, 32, 162, 158, 83, 251})
+        : TForm1({.title = QStringLiteral("Calculatrice d'essai"),
+                  .heading = QStringLiteral("Première ligne\rseconde ligne"),
+                  .button1Caption = QStringLiteral("Calculer"),
+                  .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
+                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
     {
         FinishCreate({AddField(QStringLiteral("EditX"), QStringLiteral("Shape2"), QPoint(230, 6),
                                QRect(230, 19, 33, 1), QStringLiteral("1"))});

@@ -30,8 +30,12 @@ const QString kResultAtStart = QStringLiteral("Remplissez les champs puis appuye
 
 TFrameSettings Settings()
 {
-    return {kTitle, QStringLiteral("Titre\rsur deux lignes"), QStringLiteral("Calculer"), kResultAtStart,
-            399, 300, 32, 162, 158, 83, 251};
+    return {.title = kTitle,
+            .heading = QStringLiteral("Titre\rsur deux lignes"),
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = kResultAtStart,
+            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
 }
 
 class TestForm : public TForm1 {

@@ -17,8 +17,12 @@ namespace {
 class TitledForm : public TForm1 {
 public:
     TitledForm()
-        : TForm1({QStringLiteral("Calculatrice d'essai"), QStringLiteral("Essai"), QStringLiteral("Calculer"),
-                  QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."), 399, 300, 32, 162, 158, 83, 251})
+        : TForm1({.title = QStringLiteral("Calculatrice d'essai"),
+                  .heading = QStringLiteral("Essai"),
+                  .button1Caption = QStringLiteral("Calculer"),
+                  .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
+                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
     {
         FinishCreate({});
     }
