@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "calcframe/core/multilangue.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "concrete_mix/Unit1.h"
 #include "floor_tiles/Unit1.h"
 #include "paint/Unit1.h"
 #include "roof_slope/Unit1.h"
 #include "wallpaper_rolls/Unit1.h"
 
-using namespace window_test;
+using namespace korvane_test;
 
 namespace {
 

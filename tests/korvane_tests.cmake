@@ -5,8 +5,14 @@
 # How the suite's tests are declared: one function for the tests of a Qt-free core (GoogleTest),
 # one for the tests that need Qt (Qt Test), and the helpers they share.
 
-# The test helpers, header-only, under the namespace korvane::testing (tests/support/).
+# The test helpers, header-only, in tests/support/ under the namespace korvane_test.
 add_library(korvane_test_support INTERFACE)
+target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES
+  "${PROJECT_SOURCE_DIR}/tests/support/display_servers.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/launcher_folder.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/message_box_recorder.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
 
 # A test program: its sources, linked with the test helpers and the libraries given, built after
 # the targets it depends on.

@@ -12,7 +12,7 @@
 #include "calcframe/application.h"
 #include "calcframe/core/convertisseurs_utils.h"
 #include "calcframe/core/entry_fields.h"
-#include "calcframe/tests/message_box_recorder.h"
+#include "tests/support/message_box_recorder.h"
 #include "common/core/fpenv.h"
 
 using namespace calcframe;
@@ -75,7 +75,7 @@ void Type(TEdit* field, const QString& keys)
 class EntryFieldWidgetTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
 
 private slots:
     void initTestCase()

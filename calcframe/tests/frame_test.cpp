@@ -26,14 +26,14 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/core/printfit.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
-#include "common/tests/scratch.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
+#include "tests/support/scratch.h"
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
 
 using namespace calcframe;
-using window_test::NextTabStop;
+using korvane_test::NextTabStop;
 
 namespace {
 
@@ -135,7 +135,7 @@ private:
 class FrameTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
     QList<QUrl> opened;
 
 public slots:

@@ -25,7 +25,7 @@
 
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
+#include "tests/support/message_box_recorder.h"
 
 using namespace calcframe;
 
@@ -96,7 +96,7 @@ QRect InkedRect(const QImage& page)
 class PrintSchedulerTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
     QTemporaryDir own;
     QProcess cupsd;
     QByteArray socketPath;

@@ -19,7 +19,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/core/multilangue.h"
-#include "calcframe/tests/message_box_recorder.h"
+#include "tests/support/message_box_recorder.h"
 
 using namespace calcframe;
 
@@ -117,7 +117,7 @@ QString RadioTexts(const QGroupBox* group)
 class TranslationWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
 
     static void Select(std::int32_t language, const std::vector<std::string>& lines)
     {

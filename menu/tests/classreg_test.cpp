@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/core/errors.h"
-#include "common/tests/scratch.h"
+#include "tests/support/scratch.h"
 #include "menu/core/profile.h"
 
 using namespace menu;

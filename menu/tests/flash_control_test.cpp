@@ -20,7 +20,7 @@
 #include "common/app/korvane_application.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
-#include "menu/tests/launcher_folder.h"
+#include "tests/support/launcher_folder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class FlashControlTest : public QObject {
     {
         dir = std::make_unique<QTemporaryDir>();
         const QString app = dir->filePath(QStringLiteral("app/"));
-        if (!launcher_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
+        if (!korvane_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
             return {};
         QFile ini(app + "menu.ini");
         if (!ini.open(QIODevice::WriteOnly))

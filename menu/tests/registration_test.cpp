@@ -16,7 +16,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
-#include "common/tests/scratch.h"
+#include "tests/support/scratch.h"
 #include "menu/core/classreg.h"
 
 using namespace menu;

@@ -9,13 +9,13 @@
 
 #include "calcframe/application.h"
 #include "calcframe/core/entry_fields.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "common/core/fpenv.h"
 #include "paint/Unit1.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 using paint::TVariant;
 
 Q_DECLARE_METATYPE(paint::TVariant)

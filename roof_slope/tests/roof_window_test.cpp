@@ -6,13 +6,13 @@
 #include <QTest>
 
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "common/core/fpenv.h"
 #include "roof_slope/Unit1.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 
 namespace {
 

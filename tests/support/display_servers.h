@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-namespace display_test {
+namespace korvane_test {
 
 // A loaded machine may take long to start a server, and no test can go on without it.
 inline constexpr std::chrono::milliseconds kStartTimeout{120000};
@@ -330,4 +330,4 @@ inline int RunAsClientOf(const std::string& weston_program, const std::function<
     return 1;
 }
 
-}  // namespace display_test
+}  // namespace korvane_test

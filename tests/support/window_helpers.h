@@ -12,10 +12,10 @@
 
 #include "calcframe/application.h"
 #include "calcframe/edits.h"
-#include "calcframe/tests/message_box_recorder.h"
+#include "tests/support/message_box_recorder.h"
 #include "common/core/fpenv.h"
 
-namespace window_test {
+namespace korvane_test {
 
 // Once per test program (initTestCase): the application readied as a calculator program readies
 // it, with the decimal comma whatever the machine's locale.
@@ -59,4 +59,4 @@ inline QWidget* NextTabStop(QWidget* w)
     return w;
 }
 
-}  // namespace window_test
+}  // namespace korvane_test
