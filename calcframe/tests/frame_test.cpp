@@ -439,7 +439,7 @@ private slots:
         queue.acceptingJobs = fault != 1;
         queue.stopped = fault == 2;
         korvane::PrintDestination card;
-        card.mediaColDefault = korvane::PrintMedium{.width = 10000, .length = 15000,
+        card.mediaColDefault = korvane::PrintMedium{.name = "", .width = 10000, .length = 15000,
                                                     .left = 5000, .bottom = 0, .right = fault == 4 ? 5000 : 0, .top = 0};
         queue.page = korvane::PageForDestination(card);
         auto* backend = new StandInQueue(queue);

@@ -42,7 +42,7 @@ PrintDestination PdfPrinter()
 {
     PrintDestination d;
     d.media = {kLetterBorderless, kLegalBorderless};
-    d.mediaColDefault = PrintMedium{.width = 21590, .length = 27940};
+    d.mediaColDefault = PrintMedium{.name = "", .width = 21590, .length = 27940};
     return d;
 }
 
@@ -89,7 +89,7 @@ TEST(PrintPage, TheUsersChoiceThenTheQueuesDefaultByNameThenBySize)
         {"the default size alone", mediaColOnly, kA5},
         {"borderless Letter when the queue has only borderless sizes", With(PdfPrinter(), {{"media", "Letter"}}),
          kLetterBorderless},
-        {"the PDF printer's default size", PdfPrinter(), PrintMedium{.width = 21590, .length = 27940}},
+        {"the PDF printer's default size", PdfPrinter(), PrintMedium{.name = "", .width = 21590, .length = 27940}},
         {"a size the queue does not list, without margins", pdfNamedA4, PrintMedium{.name = "A4", .width = 21000, .length = 29700}},
         {"a size the queue does not list, with its default's margins when that is it",
          With(sizeUnlisted, {{"media", "A4"}}), PrintMedium{.name = "A4", .width = 21000, .length = 29700,
@@ -155,10 +155,10 @@ TEST(PrintPage, OrientationTurnsTheContentAndItsMargins)
 TEST(PrintPage, AMediumWhoseMarginsMeetHasNoPrintableArea)
 {
     PrintDestination d;
-    d.mediaColDefault = PrintMedium{.width = 10000, .length = 15000,
+    d.mediaColDefault = PrintMedium{.name = "", .width = 10000, .length = 15000,
                                     .left = 5000, .bottom = 0, .right = 5000, .top = 0};
     EXPECT_FALSE(PageForDestination(d).HasPrintableArea());
-    d.mediaColDefault = PrintMedium{.width = 10000, .length = 15000,
+    d.mediaColDefault = PrintMedium{.name = "", .width = 10000, .length = 15000,
                                     .left = 0, .bottom = 7500, .right = 0, .top = 7600};
     EXPECT_FALSE(PageForDestination(d).HasPrintableArea());
 }
