@@ -10,6 +10,7 @@ add_library(korvane_test_support INTERFACE)
 target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES
   "${PROJECT_SOURCE_DIR}/tests/support/display_servers.h"
   "${PROJECT_SOURCE_DIR}/tests/support/launcher_folder.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/memory_field.h"
   "${PROJECT_SOURCE_DIR}/tests/support/message_box_recorder.h"
   "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
   "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")

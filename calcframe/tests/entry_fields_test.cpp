@@ -11,67 +11,13 @@
 #include "calcframe/core/convertisseurs_utils.h"
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
-#include "common/core/utf8.h"
+#include "tests/support/memory_field.h"
 
 using namespace korvane;
 
 namespace {
 
-// A field held in memory, wired like a window's field: a different text runs the change
-// handler at once, nested.
-class MemoryField : public TEditField {
-public:
-    MemoryField(std::string name, std::string text, bool flag = false)
-        : name_(std::move(name)), text_(std::move(text)), flag_(flag)
-    {
-        caret_ = static_cast<int>(Utf8ToChars(text_).size());
-    }
-
-    std::function<void()> OnChange;
-    int changes = 0;
-
-    // The user's own edit: the text changes without the key filter, then the change handler runs.
-    void Edit(const std::string& text)
-    {
-        SetText(text);
-    }
-
-    std::string Name() const override { return name_; }
-    std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override
-    {
-        if (text == text_)
-            return;
-        text_ = text;
-        caret_ = static_cast<int>(Utf8ToChars(text_).size());
-        sel_length_ = 0;
-        ++changes;
-        if (OnChange)
-            OnChange();
-    }
-    int SelStart() const override { return caret_; }
-    int SelLength() const override { return sel_length_; }
-    void SetSelStart(int position) override
-    {
-        caret_ = position;
-        sel_length_ = 0;
-    }
-    void Select(int start, int length)
-    {
-        caret_ = start;
-        sel_length_ = length;
-    }
-    std::int32_t WholePart() const override { return tag_; }
-    void SetWholePart(std::int32_t whole_part) override { tag_ = whole_part; }
-    bool DecimalMarkTyped() const override { return flag_; }
-    void SetDecimalMarkTyped(bool typed) override { flag_ = typed; }
-
-private:
-    std::string name_, text_;
-    int caret_ = 0, sel_length_ = 0;
-    std::int32_t tag_ = 0;
-    bool flag_ = false;
-};
+using korvane_test::MemoryField;
 
 class EntryFields : public ::testing::Test {
 protected:
