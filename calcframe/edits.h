@@ -38,8 +38,8 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     void SetSelStart(int position) override;
-    std::int32_t WholePart() const override { return Tag(); }
-    void SetWholePart(std::int32_t whole_part) override { SetTag(whole_part); }
+    std::int32_t IntegerPart() const override { return Tag(); }
+    void SetIntegerPart(std::int32_t integer_part) override { SetTag(integer_part); }
     bool DecimalMarkTyped() const override { return Ctl3D(); }
     void SetDecimalMarkTyped(bool typed) override { SetCtl3D(typed); }
 

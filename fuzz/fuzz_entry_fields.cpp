@@ -95,9 +95,9 @@ public:
         OnChange = [this] { RunChangeHandler(); };
     }
 
-    void SetWholePart(std::int32_t whole_part) override
+    void SetIntegerPart(std::int32_t integer_part) override
     {
-        MemoryField::SetWholePart(whole_part);
+        MemoryField::SetIntegerPart(integer_part);
         changed_ = true;
     }
 
@@ -268,7 +268,7 @@ void FuzzField::CheckInvariants()
         }
         // A completed change handler has truncated this very value.
         FUZZ_CHECK(number);
-        FUZZ_CHECK(WholePart() == LowInt32(static_cast<std::int64_t>(std::trunc(value))));
+        FUZZ_CHECK(IntegerPart() == LowInt32(static_cast<std::int64_t>(std::trunc(value))));
     }
 }
 

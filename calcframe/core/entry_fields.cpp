@@ -87,12 +87,12 @@ void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const 
     if (field.DecimalMarkTyped() && field.Text().find(',') == std::string::npos) {
         // The typed decimal mark is gone: drop the decimals rather than join them to the whole
         // part (12,5 without its comma is 12, not 125).
-        field.SetText(std::to_string(field.WholePart()));
+        field.SetText(std::to_string(field.IntegerPart()));
         field.SetDecimalMarkTyped(false);
         field.SetSelStart(static_cast<int>(Utf8ToChars(field.Text()).size()));
     }
     if (!field.Text().empty())
-        field.SetWholePart(LowInt32(Trunc(TextToFloat(field.Text()))));
+        field.SetIntegerPart(LowInt32(Trunc(TextToFloat(field.Text()))));
     set_result(reset_text);
 }
 

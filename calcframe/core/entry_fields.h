@@ -36,8 +36,8 @@ public:
     virtual void SetSelStart(int position) = 0;
     // The whole part of a decimal field: the integer value of its text, kept by the change handler
     // so that it can be put back when a typed decimal mark is deleted.
-    virtual std::int32_t WholePart() const = 0;
-    virtual void SetWholePart(std::int32_t whole_part) = 0;
+    virtual std::int32_t IntegerPart() const = 0;
+    virtual void SetIntegerPart(std::int32_t integer_part) = 0;
     // Set when a decimal mark is typed into a decimal field, cleared when a digit is typed
     // without one.
     virtual bool DecimalMarkTyped() const = 0;

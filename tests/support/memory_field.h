@@ -77,8 +77,8 @@ public:
     int SelStart() const override { return std::min(anchor_, caret_); }
     int SelLength() const override { return std::abs(anchor_ - caret_); }
     void SetSelStart(int position) override { SetSelection(position, position); }
-    std::int32_t WholePart() const override { return whole_part_; }
-    void SetWholePart(std::int32_t whole_part) override { whole_part_ = whole_part; }
+    std::int32_t IntegerPart() const override { return integer_part_; }
+    void SetIntegerPart(std::int32_t integer_part) override { integer_part_ = integer_part; }
     bool DecimalMarkTyped() const override { return decimal_mark_typed_; }
     void SetDecimalMarkTyped(bool typed) override { decimal_mark_typed_ = typed; }
 
@@ -87,7 +87,7 @@ private:
     std::string text_;
     std::u32string chars_;
     int caret_ = 0, anchor_ = 0;
-    std::int32_t whole_part_ = 0;
+    std::int32_t integer_part_ = 0;
     bool decimal_mark_typed_;
 };
 
