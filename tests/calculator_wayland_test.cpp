@@ -10,10 +10,10 @@
 
 #include <cstdlib>
 
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/window_helpers.h"
 #include "concrete_mix/Unit1.h"
 #include "tests/support/display_servers.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace korvane_test;
 

@@ -2,12 +2,15 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What all six calculator windows must do alike, over one table of the windows: every field has a
-// screen-reader name that says what it holds, in French and translated, and the result panel holds
-// a text of four lines however it arrives, and gives the drawn window back for a text that fits.
+// What all six calculator windows must do alike, over one table of the windows: each starts with
+// its title, heading, size, texts and tab order, every control and caption fits its place, every
+// field has a screen-reader name that says what it holds, in French and translated, and the result
+// panel holds a text of four lines however it arrives, and gives the drawn window back for a text
+// that fits.
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -17,12 +20,12 @@
 #include <vector>
 
 #include "calcframe/core/multilangue.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/window_helpers.h"
 #include "concrete_mix/Unit1.h"
 #include "floor_tiles/Unit1.h"
 #include "paint/Unit1.h"
 #include "roof_slope/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "wallpaper_rolls/Unit1.h"
 
 using namespace korvane_test;
@@ -41,6 +44,15 @@ struct Window {
     const char* program;
     std::function<std::unique_ptr<calcframe::TForm1>()> create;
     std::vector<FieldName> fields;
+    // The window at start: its title (also the application's), its heading, its size, the result
+    // text and the calculate button's caption.
+    const char* title;
+    const char* heading;
+    QSize size;
+    const char* resultAtStart;
+    const char* button1;
+    // The controls the Tab key goes through, in order, from the first field to the last control.
+    std::vector<const char*> tabOrder;
 };
 
 template <class Form, class... Args>
@@ -62,26 +74,90 @@ std::vector<FieldName> WallPaintFields()
     return fields;
 }
 
+const char* const kShortResult = "Remplissez les champs puis appuyez sur \"Calculer\".";
+const char* const kSpacedResult = "Remplissez les champs puis appuyez sur \"Calculer\". ";
+
+// The paint windows' Tab order: the fields and supports top to bottom, then the three buttons.
+std::vector<const char*> PaintTabOrder(bool wall)
+{
+    std::vector<const char*> order{"EditSurf"};
+    if (wall)
+        order.push_back("_EditSurfMoins");
+    for (const char* name : {"EditCouches", "Choix5", "Choix1", "Choix2", "Choix3", "Choix4", "EditRdt", "Button1",
+                             "BtnPrint", "BtnQuit"})
+        order.push_back(name);
+    return order;
+}
+
 const std::vector<Window>& Windows()
 {
     static const std::vector<Window> windows{
-        {"concrete_mix", Make<concrete_mix::TForm1>(),
-         {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}}},
-        {"roof_slope", Make<roof_slope::TForm1>(),
-         {{"_EditDeg", "Label4", "Pente du toit en degrés :"}, {"_EditPourc", "Label1", "Pente du toit en poucentage :"}}},
-        {"wall_paint", Make<paint::TForm1>(paint::TVariant::Wall), WallPaintFields()},
-        {"ceiling_paint", Make<paint::TForm1>(paint::TVariant::Ceiling), kPaintFields},
-        {"wallpaper_rolls", Make<wallpaper_rolls::TForm1>(),
-         {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
-          {"EditHautMur", "Label3", "Hauteur des murs à couvrir :"},
-          {"_EditRaccords", "Label4", "Largeur des raccords (facultatif) :"},
-          {"EditLongR", nullptr, "Longueur d'un rouleau"},
-          {"EditLargR", nullptr, "Largeur d'un rouleau"}}},
-        {"floor_tiles", Make<floor_tiles::TForm1>(),
-         {{"EditSurf", "Label1", "Surface à couvrir :"},
-          {"EditLongDalle", "Label4", "Longueur d'un carreau"},
-          {"EditLargDalle", "Label3", "Largeur d'un carreau :"},
-          {"EditDallesPaquet", "Label2", "Nombre de carreaux par paquet :"}}},
+        {.program = "concrete_mix",
+         .create = Make<concrete_mix::TForm1>(),
+         .fields = {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}},
+         .title = "Calculatrice Béton - Mortier",
+         .heading = "Détermination des quantités nécessaires\rpour faire du béton ou du mortier",
+         .size = QSize(399, 337),
+         .resultAtStart = kShortResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
+        {.program = "roof_slope",
+         .create = Make<roof_slope::TForm1>(),
+         .fields = {{"_EditDeg", "Label4", "Pente du toit en degrés :"},
+                    {"_EditPourc", "Label1", "Pente du toit en poucentage :"}},
+         .title = "Convertisseur de pentes",
+         .heading = "Conversion Degrés / Pourcents\rd'une pente de toit",
+         .size = QSize(404, 299),
+         .resultAtStart = "Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". ",
+         .button1 = "Convertir",
+         // The two modes come last. The disabled percent field is in the chain although Tab passes
+         // it by for now.
+         .tabOrder = {"_EditDeg", "_EditPourc", "Button1", "BtnPrint", "BtnQuit", "DegBtn", "PourcBtn"}},
+        {.program = "wall_paint",
+         .create = Make<paint::TForm1>(paint::TVariant::Wall),
+         .fields = WallPaintFields(),
+         .title = "Calculatrice Peinture murale",
+         .heading = "Détermination de la quantité nécessaire\rde peinture pour un mur",
+         .size = QSize(396, 414),
+         .resultAtStart = kShortResult,
+         .button1 = "Calculer",
+         .tabOrder = PaintTabOrder(true)},
+        {.program = "ceiling_paint",
+         .create = Make<paint::TForm1>(paint::TVariant::Ceiling),
+         .fields = kPaintFields,
+         .title = "Calculatrice Peinture de plafond",
+         .heading = "Détermination de la quantité nécessaire\rde peinture pour un plafond",
+         .size = QSize(395, 374),
+         .resultAtStart = kShortResult,
+         .button1 = "Calculer",
+         .tabOrder = PaintTabOrder(false)},
+        {.program = "wallpaper_rolls",
+         .create = Make<wallpaper_rolls::TForm1>(),
+         .fields = {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
+                    {"EditHautMur", "Label3", "Hauteur des murs à couvrir :"},
+                    {"_EditRaccords", "Label4", "Largeur des raccords (facultatif) :"},
+                    {"EditLongR", nullptr, "Longueur d'un rouleau"},
+                    {"EditLargR", nullptr, "Largeur d'un rouleau"}},
+         .title = "Calculatrice papier peint",
+         .heading = "Détermination du nombre de\rrouleaux de papier peint",
+         .size = QSize(404, 54 + 245 + 26 + 6),
+         .resultAtStart = kSpacedResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
+                      "BtnQuit"}},
+        {.program = "floor_tiles",
+         .create = Make<floor_tiles::TForm1>(),
+         .fields = {{"EditSurf", "Label1", "Surface à couvrir :"},
+                    {"EditLongDalle", "Label4", "Longueur d'un carreau"},
+                    {"EditLargDalle", "Label3", "Largeur d'un carreau :"},
+                    {"EditDallesPaquet", "Label2", "Nombre de carreaux par paquet :"}},
+         .title = "Calculatrice Carrelage",
+         .heading = "Détermination du nombre de\rpaquets de carreaux",
+         .size = QSize(404, 299),
+         .resultAtStart = kSpacedResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
+                      "BtnQuit"}},
     };
     return windows;
 }
@@ -181,12 +257,48 @@ private slots:
     void init() { StartTest(messages); }
     void cleanup() { Select(0, {}); }
 
-    void everyFieldIsNamedForWhatItHolds_data()
+    void startsAsDesigned_data()
     {
         QTest::addColumn<int>("window");
         for (std::size_t i = 0; i < Windows().size(); ++i)
             QTest::newRow(Windows()[i].program) << int(i);
     }
+    void startsAsDesigned()
+    {
+        const Window& w = Current();
+        const std::unique_ptr<calcframe::TForm1> form = w.create();
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(w.title));
+        QCOMPARE(calcframe::Application().Title(), QString::fromUtf8(w.title));
+        QCOMPARE(form->LblTitre->Caption(), QString::fromUtf8(w.heading));
+        QCOMPARE(form->size(), w.size);
+        QCOMPARE(form->Panel1->y(), 54);
+        QCOMPARE(form->ResultText(), QString::fromUtf8(w.resultAtStart));
+        QCOMPARE(form->Button1->text(), QString::fromUtf8(w.button1));
+        QVERIFY(form->Button1->font().bold());
+        for (std::size_t i = 0; i + 1 < w.tabOrder.size(); ++i) {
+            auto* from = form->findChild<QWidget*>(QLatin1String(w.tabOrder[i]));
+            QVERIFY2(from, w.tabOrder[i]);
+            QCOMPARE(NextTabStop(from)->objectName(), QLatin1String(w.tabOrder[i + 1]));
+        }
+    }
+
+    // Every control lies inside the panel, the heading's two lines are whole and every choice's
+    // caption fits its button.
+    void everyCaptionFitsItsPlace_data() { startsAsDesigned_data(); }
+    void everyCaptionFitsItsPlace()
+    {
+        const std::unique_ptr<calcframe::TForm1> form = Current().create();
+        const QRect panel(QPoint(0, 0), form->Panel1->size());
+        for (QWidget* w : form->Panel1->findChildren<QWidget*>())
+            QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
+        QCOMPARE(form->LblTitre->height(), 26);
+        for (QRadioButton* r : form->Panel1->findChildren<QRadioButton*>()) {
+            const int needed = r->sizeHint().width();
+            QVERIFY2(needed <= r->width(), qPrintable(r->text() + " needs " + QString::number(needed)));
+        }
+    }
+
+    void everyFieldIsNamedForWhatItHolds_data() { startsAsDesigned_data(); }
     void everyFieldIsNamedForWhatItHolds()
     {
         const Window& w = Current();
@@ -211,7 +323,7 @@ private slots:
         QVERIFY(messages.boxes.isEmpty());
     }
 
-    void theResultPanelHoldsFourLines_data() { everyFieldIsNamedForWhatItHolds_data(); }
+    void theResultPanelHoldsFourLines_data() { startsAsDesigned_data(); }
     void theResultPanelHoldsFourLines()
     {
         const Window& w = Current();
@@ -237,7 +349,7 @@ private slots:
     // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at 100 %, only bigger. At whole
     // scales its text is the 100 % text, each pixel a block of pixels; between them, shrunk back, it
     // lies near the 100 % window. What prints is the 100 % window, whatever the screen.
-    void looksAsAtOneHundredPercentOnAScaledScreen_data() { everyFieldIsNamedForWhatItHolds_data(); }
+    void looksAsAtOneHundredPercentOnAScaledScreen_data() { startsAsDesigned_data(); }
     void looksAsAtOneHundredPercentOnAScaledScreen()
     {
         const qreal scale = qApp->devicePixelRatio();

@@ -12,8 +12,9 @@
 #include "calcframe/application.h"
 #include "calcframe/core/convertisseurs_utils.h"
 #include "calcframe/core/entry_fields.h"
-#include "tests/support/message_box_recorder.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -26,12 +27,7 @@ const QString kShortReset = QString::fromUtf8(korvane::kShortResetText);
 class FieldsForm : public TForm1 {
 public:
     FieldsForm()
-        : TForm1({.title = QStringLiteral("Champs"),
-                  .heading = QStringLiteral("Champs\rd'essai"),
-                  .button1Caption = QStringLiteral("Calculer"),
-                  .resultAtStart = kShortReset,
-                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
-                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Champs"), QStringLiteral("Champs\rd'essai")))
     {
         const auto add = [this](const char* name, int top, const char* text, const TFieldRules& rules) {
             return AddField(QString::fromUtf8(name), QStringLiteral("S") + QString::fromUtf8(name), QPoint(230, top),

@@ -105,7 +105,7 @@ TEST_F(EntryFields, IntegerKeyFilter)
     }
 }
 
-TEST_F(EntryFields, RemovingATypedCommaRestoresTheWholePart)
+TEST_F(EntryFields, RemovingATypedCommaRestoresTheIntegerPart)
 {
     MemoryField field("EditVol", "");
     WireDecimal(field);
@@ -115,14 +115,14 @@ TEST_F(EntryFields, RemovingATypedCommaRestoresTheWholePart)
     EXPECT_EQ(DecimalKeyPress(field, U',', false), U',');
     field.Edit("12,");
     field.Edit("12,5");
-    EXPECT_EQ(field.WholePart(), 12);
+    EXPECT_EQ(field.IntegerPart(), 12);
     results.clear();
     const int changes = field.changes;
 
     field.Edit("125");  // Backspace over the comma
     EXPECT_EQ(field.Text(), "12");
     EXPECT_FALSE(field.DecimalMarkTyped());
-    EXPECT_EQ(field.WholePart(), 12);
+    EXPECT_EQ(field.IntegerPart(), 12);
     EXPECT_EQ(field.SelStart(), 2);
     // The user's change, and the restoring one, nested; setting "12" again ran nothing.
     EXPECT_EQ(field.changes - changes, 2);
@@ -154,7 +154,7 @@ TEST_F(EntryFields, ChangeHandlerCases)
         results.clear();
         field.Edit(c.edit);
         EXPECT_EQ(field.Text(), c.text_after);
-        EXPECT_EQ(field.WholePart(), c.tag_after);
+        EXPECT_EQ(field.IntegerPart(), c.tag_after);
         EXPECT_FALSE(results.empty());
         EXPECT_EQ(results.back(), kResetText);
     }
@@ -167,10 +167,10 @@ TEST_F(EntryFields, AChangeToANonNumberRaisesAndKeepsTheIntegerPartAndResult)
     field.Edit("8,5");
     results.clear();
     EXPECT_THROW(field.Edit("12a"), EConvertError);
-    EXPECT_EQ(field.WholePart(), 8);
+    EXPECT_EQ(field.IntegerPart(), 8);
     EXPECT_TRUE(results.empty());
     EXPECT_THROW(field.Edit("1e19"), EInvalidOp);  // whole part beyond 64 bits
-    EXPECT_EQ(field.WholePart(), 8);
+    EXPECT_EQ(field.IntegerPart(), 8);
 
     MemoryField integer("EditCouches", "1");
     integer.OnChange = [&] {
@@ -207,7 +207,7 @@ TEST_F(EntryFields, ExitRule)
         // Every repair is a change: the integer part follows it and the reset text shows.
         if (std::string(c.text) != c.decimal_after) {
             EXPECT_EQ(results.back(), kResetText);
-            EXPECT_EQ(decimal.WholePart(), std::int32_t(TextToFloat(c.decimal_after)));
+            EXPECT_EQ(decimal.IntegerPart(), std::int32_t(TextToFloat(c.decimal_after)));
         }
         MemoryField integer(c.name, c.text);
         IntegerExit(integer);
@@ -224,7 +224,7 @@ TEST_F(EntryFields, ALoneTypedCommaIsRepairedToOne)
     field.Edit(",");
     DecimalExit(field);
     EXPECT_EQ(field.Text(), "1");
-    EXPECT_EQ(field.WholePart(), 1);
+    EXPECT_EQ(field.IntegerPart(), 1);
     EXPECT_FALSE(field.DecimalMarkTyped());
 }
 

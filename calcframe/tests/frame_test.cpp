@@ -26,11 +26,11 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/core/printfit.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/window_helpers.h"
-#include "tests/support/scratch.h"
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/scratch.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 using korvane_test::NextTabStop;
@@ -39,12 +39,7 @@ namespace {
 
 TFrameSettings Settings(const QString& heading)
 {
-    return {.title = QStringLiteral("Calculatrice d'essai"),
-            .heading = heading,
-            .button1Caption = QStringLiteral("Calculer"),
-            .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
-            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
+    return korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), heading);
 }
 
 // A calculator whose calculate button runs whatever the test asks for.
@@ -130,7 +125,17 @@ private:
     TPrintQueue queue_;
 };
 
+// What escapes a handler: our own conversion error, two faults of the floating-point unit, or
+// something that is none of our errors.
+enum class HandlerError { Conversion, DivisionByZero, Overflow, Unknown };
+
+// Why a queue does not take the page.
+enum class QueueFault { NoDefaultQueue, NotAcceptingJobs, Stopped, JobRefused, NoPrintableArea };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(HandlerError)
+Q_DECLARE_METATYPE(QueueFault)
 
 class FrameTest : public QObject {
     Q_OBJECT
@@ -325,16 +330,16 @@ private slots:
 
     void errorsEscapingAHandlerAreReported_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<HandlerError>("kind");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("conversion") << 0 << "\"12a\" n'est pas une valeur correcte.";
-        QTest::newRow("division by zero") << 1 << "Division par zéro en virgule flottante.";
-        QTest::newRow("overflow") << 2 << "Débordement en virgule flottante.";
-        QTest::newRow("unknown") << 3 << "Erreur inconnue.";
+        QTest::newRow("conversion") << HandlerError::Conversion << "\"12a\" n'est pas une valeur correcte.";
+        QTest::newRow("division by zero") << HandlerError::DivisionByZero << "Division par zéro en virgule flottante.";
+        QTest::newRow("overflow") << HandlerError::Overflow << "Débordement en virgule flottante.";
+        QTest::newRow("unknown") << HandlerError::Unknown << "Erreur inconnue.";
     }
     void errorsEscapingAHandlerAreReported()
     {
-        QFETCH(int, kind);
+        QFETCH(HandlerError, kind);
         QFETCH(QString, shown);
         TestForm form;
         form.show();
@@ -343,10 +348,10 @@ private slots:
             korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
             form.SetResultText(QStringLiteral("avant"));
             switch (kind) {
-            case 0: throw korvane::EConvertError("\"12a\" n'est pas une valeur correcte");
-            case 1: korvane::FDiv(1, 0); break;
-            case 2: korvane::Narrow(1e400L); break;
-            default: throw 42;
+            case HandlerError::Conversion: throw korvane::EConvertError("\"12a\" n'est pas une valeur correcte");
+            case HandlerError::DivisionByZero: korvane::FDiv(1, 0); break;
+            case HandlerError::Overflow: korvane::Narrow(1e400L); break;
+            case HandlerError::Unknown: throw 42;
             }
             rest_ran = true;
         };
@@ -422,29 +427,33 @@ private slots:
 
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
     {
-        QTest::addColumn<int>("fault");
+        QTest::addColumn<QueueFault>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no default queue") << 0 << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
-        QTest::newRow("not accepting jobs") << 1 << "L'imprimante « bureau » n'accepte pas de travaux d'impression.";
-        QTest::newRow("stopped") << 2 << "L'imprimante « bureau » est arrêtée.";
-        QTest::newRow("job refused") << 3 << "L'imprimante « bureau » a refusé l'impression : client-error-not-possible.";
-        QTest::newRow("no printable area") << 4 << "L'imprimante « bureau » n'a pas de zone imprimable sur son papier.";
+        QTest::newRow("no default queue")
+            << QueueFault::NoDefaultQueue << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
+        QTest::newRow("not accepting jobs")
+            << QueueFault::NotAcceptingJobs << "L'imprimante « bureau » n'accepte pas de travaux d'impression.";
+        QTest::newRow("stopped") << QueueFault::Stopped << "L'imprimante « bureau » est arrêtée.";
+        QTest::newRow("job refused")
+            << QueueFault::JobRefused << "L'imprimante « bureau » a refusé l'impression : client-error-not-possible.";
+        QTest::newRow("no printable area")
+            << QueueFault::NoPrintableArea << "L'imprimante « bureau » n'a pas de zone imprimable sur son papier.";
     }
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError()
     {
-        QFETCH(int, fault);
+        QFETCH(QueueFault, fault);
         QFETCH(QString, shown);
         TPrintQueue queue;
         queue.name = "bureau";
-        queue.acceptingJobs = fault != 1;
-        queue.stopped = fault == 2;
+        queue.acceptingJobs = fault != QueueFault::NotAcceptingJobs;
+        queue.stopped = fault == QueueFault::Stopped;
         korvane::PrintDestination card;
         card.mediaColDefault = korvane::PrintMedium{.name = "", .width = 10000, .length = 15000,
-                                                    .left = 5000, .bottom = 0, .right = fault == 4 ? 5000 : 0, .top = 0};
+                                                    .left = 5000, .bottom = 0, .right = fault == QueueFault::NoPrintableArea ? 5000 : 0, .top = 0};
         queue.page = korvane::PageForDestination(card);
         auto* backend = new StandInQueue(queue);
-        backend->noQueue = fault == 0;
-        backend->refuse = fault == 3;
+        backend->noQueue = fault == QueueFault::NoDefaultQueue;
+        backend->refuse = fault == QueueFault::JobRefused;
         TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
         TestForm form;
         form.show();

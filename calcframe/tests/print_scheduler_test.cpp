@@ -26,6 +26,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -35,12 +36,7 @@ namespace {
 class PrintedForm : public TForm1 {
 public:
     PrintedForm()
-        : TForm1({.title = QStringLiteral("Calculatrice d'essai"),
-                  .heading = QStringLiteral("Première ligne\rseconde ligne"),
-                  .button1Caption = QStringLiteral("Calculer"),
-                  .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
-                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), QStringLiteral("Première ligne\rseconde ligne")))
     {
         FinishCreate({AddField(QStringLiteral("EditX"), QStringLiteral("Shape2"), QPoint(230, 6),
                                QRect(230, 19, 33, 1), QStringLiteral("1"))});

@@ -20,6 +20,7 @@
 #include "calcframe/application.h"
 #include "calcframe/core/multilangue.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -30,12 +31,7 @@ const QString kResultAtStart = QStringLiteral("Remplissez les champs puis appuye
 
 TFrameSettings Settings()
 {
-    return {.title = kTitle,
-            .heading = QStringLiteral("Titre\rsur deux lignes"),
-            .button1Caption = QStringLiteral("Calculer"),
-            .resultAtStart = kResultAtStart,
-            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
-            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
+    return korvane_test::TestFrame(kTitle, QStringLiteral("Titre\rsur deux lignes"));
 }
 
 class TestForm : public TForm1 {

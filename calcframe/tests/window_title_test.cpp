@@ -9,6 +9,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "common/app/window_title.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -17,12 +18,7 @@ namespace {
 class TitledForm : public TForm1 {
 public:
     TitledForm()
-        : TForm1({.title = QStringLiteral("Calculatrice d'essai"),
-                  .heading = QStringLiteral("Essai"),
-                  .button1Caption = QStringLiteral("Calculer"),
-                  .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-                  .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
-                  .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), QStringLiteral("Essai")))
     {
         FinishCreate({});
     }

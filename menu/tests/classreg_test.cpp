@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/core/errors.h"
-#include "tests/support/scratch.h"
 #include "menu/core/profile.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 namespace fs = std::filesystem;

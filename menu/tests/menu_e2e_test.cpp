@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/launcher_folder.h"
 #include "tests/support/display_servers.h"
+#include "tests/support/launcher_folder.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/support/message_box_recorder.h"
 #include "menu/core/classreg.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
+#include "tests/support/message_box_recorder.h"
 
 class MenuWithoutScreenTest : public QObject {
     Q_OBJECT

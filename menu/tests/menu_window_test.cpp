@@ -18,12 +18,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/support/message_box_recorder.h"
 #include "common/app/korvane_application.h"
 #include "menu/core/classreg.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
 #include "tests/support/launcher_folder.h"
+#include "tests/support/message_box_recorder.h"
 
 using korvane::Application;
 

@@ -16,8 +16,8 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
-#include "tests/support/scratch.h"
 #include "menu/core/classreg.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 namespace fs = std::filesystem;
