@@ -146,7 +146,7 @@ void TForm1::FinishCreate(const QList<QWidget*>& rowTabOrder)
     order << Button1 << BtnPrint << BtnQuit;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
-    tab_order_ = order;
+    tabOrder_ = order;
 
     tovkML1 = new TtovkML(this);
     tovkML1->setObjectName(QStringLiteral("tovkML1"));
@@ -309,7 +309,7 @@ void TForm1::BtnPrintClick()
         painter.drawImage(drawn, image);
         if (!painter.end())
             throw korvane::EPrinter("Le document à imprimer n'a pas pu être préparé");
-        last_printed_ = drawn.translated(writer.pageLayout().paintRectPixels(writer.resolution()).topLeft());
+        lastPrinted_ = drawn.translated(writer.pageLayout().paintRectPixels(writer.resolution()).topLeft());
     }
     const std::string path = QFile::encodeName(pdf).toStdString();
     const std::string title = Application().Title().toStdString();
@@ -364,7 +364,7 @@ TEdit* TForm1::AddField(const QString& name, const QString& underlineName, const
     const QRect bounds(at, QSize(rules.integer ? 25 : 33, 13));
     auto* field = new TEdit(Panel1, name, text, bounds, rules.decimalMarkAtStart);
     new TShape(Panel1, underlineName, underline);
-    field_rules_.insert(field, rules);
+    fieldRules_.insert(field, rules);
     // Bound once the text is in place: creating the field runs no handler.
     if (rules.integer) {
         field->OnKeyPress = [this, field](char32_t key) { return KeyPressNEntier(field, key); };
@@ -443,7 +443,7 @@ void TForm1::showEvent(QShowEvent* event)
         // The window opens with the focus on its first control, so that the user can type at
         // once; a field's text is selected, as when tabbing into it, so typing replaces it.
         if (!focusWidget()) {
-            for (QWidget* w : tab_order_) {
+            for (QWidget* w : tabOrder_) {
                 if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
                     w->setFocus(Qt::TabFocusReason);
                     if (auto* edit = qobject_cast<QLineEdit*>(w))

@@ -114,7 +114,7 @@ public:
 
     // Where print-to-fit put the window image on the last page printed, in device pixels from the
     // page's top-left corner.
-    QRect LastPrintedRect() const { return last_printed_; }
+    QRect LastPrintedRect() const { return lastPrinted_; }
 
 protected:
     explicit TForm1(const TFrameSettings& settings);
@@ -150,13 +150,13 @@ protected:
 private:
     void NameRowsForScreenReaders();
 
-    TFieldRules RulesOf(const TEdit* field) const { return field_rules_.value(field); }
+    TFieldRules RulesOf(const TEdit* field) const { return fieldRules_.value(field); }
 
     const TFrameSettings settings_;
-    QHash<const TEdit*, TFieldRules> field_rules_;
-    QList<QWidget*> tab_order_;
+    QHash<const TEdit*, TFieldRules> fieldRules_;
+    QList<QWidget*> tabOrder_;
     bool centred_ = false;
-    QRect last_printed_;
+    QRect lastPrinted_;
     bool printing_ = false;
 };
 

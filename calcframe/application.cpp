@@ -213,8 +213,8 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(icon);
 
     const QString point = QLocale::system().decimalPoint();
-    const bool single_ascii = point.size() == 1 && point.at(0).unicode() < 0x80;
-    korvane::SetDecimalSeparator(single_ascii ? static_cast<char>(point.at(0).unicode()) : '.');
+    const bool singleAscii = point.size() == 1 && point.at(0).unicode() < 0x80;
+    korvane::SetDecimalSeparator(singleAscii ? static_cast<char>(point.at(0).unicode()) : '.');
 
     korvane::Application().Initialize();
 }

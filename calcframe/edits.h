@@ -39,7 +39,7 @@ public:
     int SelLength() const override;
     void SetSelStart(int position) override;
     std::int32_t IntegerPart() const override { return Tag(); }
-    void SetIntegerPart(std::int32_t integer_part) override { SetTag(integer_part); }
+    void SetIntegerPart(std::int32_t integerPart) override { SetTag(integerPart); }
     bool DecimalMarkTyped() const override { return Ctl3D(); }
     void SetDecimalMarkTyped(bool typed) override { SetCtl3D(typed); }
 

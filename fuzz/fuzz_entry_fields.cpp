@@ -95,9 +95,9 @@ public:
         OnChange = [this] { RunChangeHandler(); };
     }
 
-    void SetIntegerPart(std::int32_t integer_part) override
+    void SetIntegerPart(std::int32_t integerPart) override
     {
-        MemoryField::SetIntegerPart(integer_part);
+        MemoryField::SetIntegerPart(integerPart);
         changed_ = true;
     }
 
@@ -120,7 +120,7 @@ private:
         --depth_;
         if (ok)
             FUZZ_CHECK(result_ == setup_.reset);
-        tag_known_ = ok;
+        tagKnown_ = ok;
     }
 
     // Replaces the selection by inserted, the caret after it.
@@ -184,7 +184,7 @@ private:
     const Setup& setup_;
     bool trusted_;
     bool pasted_ = false;
-    bool tag_known_ = false;  // the integer part was computed from this text, in this direction
+    bool tagKnown_ = false;  // the integer part was computed from this text, in this direction
     int depth_ = 0;
     // The text, the integer part or the direction changed since the last check. The checks on
     // them read the whole text; running them after every caret move made long inputs quadratic.
@@ -224,7 +224,7 @@ void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
     case 0x11:  // a calculation elsewhere in the window set the direction
         mode_ = static_cast<TRoundingMode>(next() & 3);
         SetRoundMode(mode_);
-        tag_known_ = false;
+        tagKnown_ = false;
         changed_ = true;  // the limit check below converts the text in this direction
         break;
     case 0x12: {  // a character beyond Latin-1
@@ -244,7 +244,7 @@ void FuzzField::CheckInvariants()
     FUZZ_CHECK(GetRoundMode() == mode_);
 
     // Everything below depends only on the text, the integer part, the direction, and flags
-    // that can only relax (pasted_, tag_known_ going false): unchanged since the last check,
+    // that can only relax (pasted_, tagKnown_ going false): unchanged since the last check,
     // still true.
     if (!changed_)
         return;
@@ -259,7 +259,7 @@ void FuzzField::CheckInvariants()
             FUZZ_CHECK(TextToFloat(text) < 90);
     }
 
-    if (setup_.family == Family::Decimal && tag_known_ && !text.empty()) {
+    if (setup_.family == Family::Decimal && tagKnown_ && !text.empty()) {
         double value = 0;
         bool number = false;
         try {

@@ -82,7 +82,7 @@ char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90)
     return key;
 }
 
-void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+void DecimalChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText)
 {
     if (field.DecimalMarkTyped() && field.Text().find(',') == std::string::npos) {
         // The typed decimal mark is gone: drop the decimals rather than join them to the whole
@@ -93,7 +93,7 @@ void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const 
     }
     if (!field.Text().empty())
         field.SetIntegerPart(LowInt32(Trunc(TextToFloat(field.Text()))));
-    set_result(reset_text);
+    setResult(resetText);
 }
 
 void DecimalExit(TEditField& field)
@@ -120,11 +120,11 @@ char32_t IntegerKeyPress(TEditField& field, char32_t key)
     return Candidate(field, key).size() > 3 ? kRefused : key;
 }
 
-void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+void IntegerChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText)
 {
     if (!field.Text().empty())
         TextToFloat(field.Text());
-    set_result(reset_text);
+    setResult(resetText);
 }
 
 void IntegerExit(TEditField& field)

@@ -37,7 +37,7 @@ public:
     // The whole part of a decimal field: the integer value of its text, kept by the change handler
     // so that it can be put back when a typed decimal mark is deleted.
     virtual std::int32_t IntegerPart() const = 0;
-    virtual void SetIntegerPart(std::int32_t integer_part) = 0;
+    virtual void SetIntegerPart(std::int32_t integerPart) = 0;
     // Set when a decimal mark is typed into a decimal field, cleared when a digit is typed
     // without one.
     virtual bool DecimalMarkTyped() const = 0;
@@ -53,10 +53,10 @@ char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90 = false);
 char32_t IntegerKeyPress(TEditField& field, char32_t key);
 
 // Change handlers. The decimal one restores the whole part when a typed decimal mark is gone
-// and keeps the integer part up to date; both put reset_text into the result text. A text that
+// and keeps the integer part up to date; both put resetText into the result text. A text that
 // is no number raises EConvertError before the result text is touched.
-void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text = kResetText);
-void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text = kResetText);
+void DecimalChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText = kResetText);
+void IntegerChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText = kResetText);
 
 // Exit rules: an empty field, a lone comma or "0" (unless the name begins with "_") becomes "1";
 // a decimal text that begins with a comma gets a "0" in front.

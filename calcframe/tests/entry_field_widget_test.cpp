@@ -219,12 +219,12 @@ private slots:
 
         // A pasted NUL character does not cut the reported text short.
         messages.boxes.clear();
-        const QString with_nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        const QString withNul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
         form.EditVol->selectAll();
-        form.EditVol->insert(with_nul);
-        QCOMPARE(form.EditVol->text(), with_nul);
+        form.EditVol->insert(withNul);
+        QCOMPARE(form.EditVol->text(), withNul);
         QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, "\"" + with_nul + QStringLiteral("\" n'est pas une valeur correcte."));
+        QCOMPARE(messages.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
 
         // With a non-number in the degree field, a typed digit is reported and not inserted.
         messages.boxes.clear();

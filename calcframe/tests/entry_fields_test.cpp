@@ -36,11 +36,11 @@ TEST_F(EntryFields, DecimalKeyFilter)
 {
     struct Case {
         const char* text;
-        int sel_start, sel_length;
+        int selStart, selLength;
         bool flag;
         char32_t key;
         char32_t expected;
-        bool flag_after;
+        bool flagAfter;
         bool limit90 = false;
     };
     const Case cases[] = {
@@ -71,10 +71,10 @@ TEST_F(EntryFields, DecimalKeyFilter)
     };
     for (const Case& c : cases) {
         MemoryField field("EditVol", c.text, c.flag);
-        field.Select(c.sel_start, c.sel_length);
+        field.Select(c.selStart, c.selLength);
         SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key));
         EXPECT_EQ(DecimalKeyPress(field, c.key, c.limit90), c.expected);
-        EXPECT_EQ(field.DecimalMarkTyped(), c.flag_after);
+        EXPECT_EQ(field.DecimalMarkTyped(), c.flagAfter);
         EXPECT_EQ(field.Text(), c.text) << "the filter never edits the text itself";
     }
 }
@@ -90,7 +90,7 @@ TEST_F(EntryFields, IntegerKeyFilter)
 {
     struct Case {
         const char* text;
-        int sel_start, sel_length;
+        int selStart, selLength;
         char32_t key, expected;
     };
     const Case cases[] = {
@@ -100,7 +100,7 @@ TEST_F(EntryFields, IntegerKeyFilter)
     };
     for (const Case& c : cases) {
         MemoryField field("EditCouches", c.text);
-        field.Select(c.sel_start, c.sel_length);
+        field.Select(c.selStart, c.selLength);
         EXPECT_EQ(IntegerKeyPress(field, c.key), c.expected) << c.text << " key " << std::uint32_t(c.key);
     }
 }
@@ -136,8 +136,8 @@ TEST_F(EntryFields, ChangeHandlerCases)
         const char* initial;
         bool flag;
         const char* edit;
-        const char* text_after;
-        std::int32_t tag_after;
+        const char* textAfter;
+        std::int32_t tagAfter;
     };
     const Case cases[] = {
         {"EditHautMur", "2,5", false, "25", "25", 25},     // a stored comma: no flag, no restoring
@@ -153,8 +153,8 @@ TEST_F(EntryFields, ChangeHandlerCases)
         WireDecimal(field);
         results.clear();
         field.Edit(c.edit);
-        EXPECT_EQ(field.Text(), c.text_after);
-        EXPECT_EQ(field.IntegerPart(), c.tag_after);
+        EXPECT_EQ(field.Text(), c.textAfter);
+        EXPECT_EQ(field.IntegerPart(), c.tagAfter);
         EXPECT_FALSE(results.empty());
         EXPECT_EQ(results.back(), kResetText);
     }
@@ -187,8 +187,8 @@ TEST_F(EntryFields, ExitRule)
     struct Case {
         const char* name;
         const char* text;
-        const char* decimal_after;
-        const char* integer_after;
+        const char* decimalAfter;
+        const char* integerAfter;
     };
     const Case cases[] = {
         {"EditVol", "", "1", "1"},       {"EditVol", ",", "1", ","},
@@ -203,15 +203,15 @@ TEST_F(EntryFields, ExitRule)
         MemoryField decimal(c.name, c.text);
         WireDecimal(decimal);
         DecimalExit(decimal);
-        EXPECT_EQ(decimal.Text(), c.decimal_after);
+        EXPECT_EQ(decimal.Text(), c.decimalAfter);
         // Every repair is a change: the integer part follows it and the reset text shows.
-        if (std::string(c.text) != c.decimal_after) {
+        if (std::string(c.text) != c.decimalAfter) {
             EXPECT_EQ(results.back(), kResetText);
-            EXPECT_EQ(decimal.IntegerPart(), std::int32_t(TextToFloat(c.decimal_after)));
+            EXPECT_EQ(decimal.IntegerPart(), std::int32_t(TextToFloat(c.decimalAfter)));
         }
         MemoryField integer(c.name, c.text);
         IntegerExit(integer);
-        EXPECT_EQ(integer.Text(), c.integer_after);
+        EXPECT_EQ(integer.Text(), c.integerAfter);
     }
 }
 

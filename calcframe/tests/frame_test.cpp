@@ -343,7 +343,7 @@ private slots:
         QFETCH(QString, shown);
         TestForm form;
         form.show();
-        bool rest_ran = false;
+        bool restRan = false;
         form.OnCalculate = [&] {
             korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
             form.SetResultText(QStringLiteral("avant"));
@@ -353,10 +353,10 @@ private slots:
             case HandlerError::Overflow: korvane::Narrow(1e400L); break;
             case HandlerError::Unknown: throw 42;
             }
-            rest_ran = true;
+            restRan = true;
         };
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QVERIFY(!rest_ran);
+        QVERIFY(!restRan);
         QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
@@ -413,15 +413,15 @@ private slots:
         const double top = landscape ? 6 : 4;
         const double right = landscape ? 4 : 3;
         const double bottom = landscape ? 3 : 12;
-        const double page_w = (landscape ? 792 : 612) * 1200 / 72;
-        const double page_h = (landscape ? 612 : 792) * 1200 / 72;
+        const double pageW = (landscape ? 792 : 612) * 1200 / 72;
+        const double pageH = (landscape ? 612 : 792) * 1200 / 72;
         const QRect printed = form.LastPrintedRect();
         QVERIFY2(qAbs(printed.left() - px(left)) <= 1 && qAbs(printed.top() - px(top)) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(printed.left()).arg(printed.top())));
-        const double area_w = page_w - px(left) - px(right);
-        const double area_h = page_h - px(top) - px(bottom);
-        QVERIFY(printed.width() <= area_w + 1 && printed.height() <= area_h + 1);
-        QVERIFY(qAbs(printed.width() - area_w) <= 1 || qAbs(printed.height() - area_h) <= 1);
+        const double areaW = pageW - px(left) - px(right);
+        const double areaH = pageH - px(top) - px(bottom);
+        QVERIFY(printed.width() <= areaW + 1 && printed.height() <= areaH + 1);
+        QVERIFY(qAbs(printed.width() - areaW) <= 1 || qAbs(printed.height() - areaH) <= 1);
         QVERIFY(qAbs(double(printed.width()) / printed.height() - 399.0 / 337.0) < 0.01);
     }
 
@@ -657,10 +657,10 @@ private slots:
     {
         const QString caption = QStringLiteral("Calculatrice Béton - Mortier");
         const auto box = MakeMessageBox({QMessageBox::NoIcon, caption, QStringLiteral("OK.")}, nullptr);
-        QFont title_font;
-        title_font.setPointSize(10);
-        title_font.setBold(true);
-        QVERIFY(box->sizeHint().width() >= QFontMetrics(title_font).horizontalAdvance(caption) + 100);
+        QFont titleFont;
+        titleFont.setPointSize(10);
+        titleFont.setBold(true);
+        QVERIFY(box->sizeHint().width() >= QFontMetrics(titleFont).horizontalAdvance(caption) + 100);
     }
 
     void composedTextGoesThroughTheKeyFilter()

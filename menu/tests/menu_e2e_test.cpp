@@ -46,7 +46,7 @@ public:
             return;
         offset_ = qsizetype(field(0)) + qsizetype(field(19)) * 12;  // header, colour map
         stride_ = field(12);
-        lsb_first_ = field(7) == 0;
+        lsbFirst_ = field(7) == 0;
         if (bytes_.size() >= offset_ + stride_ * qsizetype(field(5))) {
             width_ = int(field(4));
             height_ = int(field(5));
@@ -56,7 +56,7 @@ public:
     quint32 At(int x, int y) const
     {
         const char* p = bytes_.constData() + offset_ + stride_ * y + 4 * x;
-        return (lsb_first_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p)) & 0xFFFFFF;
+        return (lsbFirst_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p)) & 0xFFFFFF;
     }
     // The smallest rectangle that holds every pixel not of colour.
     QRect AllBut(quint32 colour) const
@@ -90,7 +90,7 @@ private:
     QByteArray bytes_;
     qsizetype offset_ = 0;
     qsizetype stride_ = 0;
-    bool lsb_first_ = true;
+    bool lsbFirst_ = true;
     int width_ = 0;
     int height_ = 0;
 };

@@ -267,9 +267,9 @@ private slots:
 
         void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
         QVERIFY(library);
-        auto last_movie = reinterpret_cast<const char* (*)()>(::dlsym(library, "KorvaneFixtureLastMovie"));
+        auto lastMovie = reinterpret_cast<const char* (*)()>(::dlsym(library, "KorvaneFixtureLastMovie"));
         auto send = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(library, "KorvaneFixtureSend"));
-        QCOMPARE(QString::fromUtf8(last_movie()), "0 " + app + "menu.swf");
+        QCOMPARE(QString::fromUtf8(lastMovie()), "0 " + app + "menu.swf");
 
         g_log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);

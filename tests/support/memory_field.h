@@ -22,9 +22,9 @@ namespace korvane_test {
 
 class MemoryField : public korvane::TEditField {
 public:
-    MemoryField(std::string name, const std::string& text, bool decimal_mark_typed = false)
+    MemoryField(std::string name, const std::string& text, bool decimalMarkTyped = false)
         : name_(std::move(name)), text_(text), chars_(korvane::Utf8ToChars(text)),
-          decimal_mark_typed_(decimal_mark_typed)
+          decimalMarkTyped_(decimalMarkTyped)
     {
         caret_ = anchor_ = Length();
     }
@@ -77,18 +77,18 @@ public:
     int SelStart() const override { return std::min(anchor_, caret_); }
     int SelLength() const override { return std::abs(anchor_ - caret_); }
     void SetSelStart(int position) override { SetSelection(position, position); }
-    std::int32_t IntegerPart() const override { return integer_part_; }
-    void SetIntegerPart(std::int32_t integer_part) override { integer_part_ = integer_part; }
-    bool DecimalMarkTyped() const override { return decimal_mark_typed_; }
-    void SetDecimalMarkTyped(bool typed) override { decimal_mark_typed_ = typed; }
+    std::int32_t IntegerPart() const override { return integerPart_; }
+    void SetIntegerPart(std::int32_t integerPart) override { integerPart_ = integerPart; }
+    bool DecimalMarkTyped() const override { return decimalMarkTyped_; }
+    void SetDecimalMarkTyped(bool typed) override { decimalMarkTyped_ = typed; }
 
 private:
     std::string name_;
     std::string text_;
     std::u32string chars_;
     int caret_ = 0, anchor_ = 0;
-    std::int32_t integer_part_ = 0;
-    bool decimal_mark_typed_;
+    std::int32_t integerPart_ = 0;
+    bool decimalMarkTyped_;
 };
 
 }  // namespace korvane_test
