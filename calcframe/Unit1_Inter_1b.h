@@ -108,8 +108,8 @@ public:
     void EditChangeNEntier(TEdit* sender);
     void EditExitNEntier(TEdit* sender);
 
-    // The window's client area as "Imprimer" prints it: drawn at 100 %, whatever the screen's scale,
-    // so that the page is the same on every screen.
+    // The window's client area as "Imprimer" prints it: rendered at a device pixel ratio of 1,
+    // whatever the screen's, so that the page is the same on every screen.
     QImage ClientImage();
 
     // Where print-to-fit put the window image on the last page printed, in device pixels from the

@@ -44,7 +44,7 @@ public:
     void SetDecimalMarkTyped(bool typed) override { SetCtl3D(typed); }
 
     // The control's own properties of the Windows design, where the rules keep their state: Tag
-    // holds the whole part, Ctl3D whether a decimal mark was typed.
+    // holds the integer part, Ctl3D the decimal-mark flag.
     std::int32_t Tag() const { return tag_; }
     void SetTag(std::int32_t tag) { tag_ = tag; }
     bool Ctl3D() const { return ctl3d_; }

@@ -196,7 +196,7 @@ void VerifyThePanelHoldsTheText(calcframe::TForm1& form, int lines)
     QCOMPARE(form.height(), form.Panel1->y() + form.Panel1->height());
 }
 
-// The window as this screen shows it, one picture pixel a screen pixel.
+// The window as this screen shows it, one image pixel a device pixel.
 QImage OnThisScreen(QWidget& widget)
 {
     QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -204,7 +204,7 @@ QImage OnThisScreen(QWidget& widget)
     return image;
 }
 
-// How far a scaled picture, shrunk back to 100 % by averaging, lies from the 100 % picture: the
+// How far a scaled image, shrunk back to ratio 1 by averaging, lies from the image at ratio 1: the
 // root mean square of the three colour channels' differences, from 0 to 1.
 double ShrunkBackRmse(const QImage& at100, const QImage& scaled)
 {
@@ -346,9 +346,10 @@ private slots:
         QVERIFY(messages.boxes.isEmpty());
     }
 
-    // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at 100 %, only bigger. At whole
-    // scales its text is the 100 % text, each pixel a block of pixels; between them, shrunk back, it
-    // lies near the 100 % window. What prints is the 100 % window, whatever the screen.
+    // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at device pixel ratio 1, only
+    // bigger. At whole ratios its text is the text at ratio 1, each pixel a block of device pixels;
+    // at fractional ones, shrunk back, it lies near the window at ratio 1. What prints is the window
+    // at ratio 1, whatever the screen.
     void looksAsAtOneHundredPercentOnAScaledScreen_data() { startsAsDesigned_data(); }
     void looksAsAtOneHundredPercentOnAScaledScreen()
     {
@@ -361,8 +362,8 @@ private slots:
         QCOMPARE(at100.size(), form->size());
         QCOMPARE(shown.size(), form->size() * scale);
         const double rmse = ShrunkBackRmse(at100, shown);
-        // Between whole scales a window pixel straddles screen pixels and shrinking back blurs it:
-        // even the face alone, drawn exactly at 125 %, lies 0.10 from its 100 % self.
+        // At a fractional ratio a logical pixel straddles device pixels and shrinking back blurs it:
+        // even the font alone, drawn exactly at 1.25, lies 0.10 from itself at ratio 1.
         const double limit = scale >= 2 ? 0.06 : scale >= 1.5 ? 0.09 : 0.10;
         QVERIFY2(rmse <= limit, qPrintable(QStringLiteral("RMSE %1").arg(rmse)));
 
@@ -380,7 +381,7 @@ private slots:
             }
         }
 
-        // The pictures print as a 100 % screen shows them, not from their larger versions.
+        // The pictures print as a screen of ratio 1 shows them, not from their larger versions.
         QImage picture(form->Image1->size(), QImage::Format_RGB32);
         picture.fill(form->palette().color(QPalette::Window));
         QPainter(&picture).drawPixmap(0, 0, form->Image1->pixmap());
@@ -388,7 +389,7 @@ private slots:
     }
 
     // Frame-level, on a scaled screen: the heading, a row's label and a field holding "999,99" are
-    // whole, neither clipped nor spread: their ink covers the scaled rectangle of the 100 % ink.
+    // whole, neither clipped nor spread: their ink covers the scaled rectangle of their ink at ratio 1.
     void textIsWholeOnAScaledScreen()
     {
         const qreal scale = qApp->devicePixelRatio();

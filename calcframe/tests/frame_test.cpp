@@ -271,9 +271,10 @@ private slots:
             QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
     }
 
-    // The windows were laid out and drawn with the bitmap face. At 100 % the face they now have
-    // must draw every character of it as it did, to the pixel and the advance: in regular, and in
-    // bold, which the desktop of that face drew twice, one pixel apart, one pixel wider a letter.
+    // The windows were laid out and drawn with the bitmap font. At a device pixel ratio of 1 the
+    // outline font made from it must draw every character as the bitmap did, to the pixel and the
+    // advance: in regular, and in bold, which that font's desktop drew twice, one pixel apart, each
+    // letter one pixel wider.
     void theFaceDrawsLikeTheBitmapFaceAtOneHundredPercent()
     {
         const QStringList bitmapFamilies =
