@@ -10,6 +10,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 using concrete_mix::ConcreteResultText;
 using concrete_mix::TUse;
@@ -17,15 +18,7 @@ using namespace korvane;
 
 namespace {
 
-class ConcreteCalc : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using ConcreteCalc = korvane_test::CalculationTest;
 
 TEST_F(ConcreteCalc, WholeTextsOfTheThreeUses)
 {

@@ -10,6 +10,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 using floor_tiles::TilesResultText;
 using floor_tiles::TTileFields;
@@ -17,15 +18,7 @@ using namespace korvane;
 
 namespace {
 
-class TilesCalc : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using TilesCalc = korvane_test::CalculationTest;
 
 struct Case {
     TTileFields fields;  // surface, tile length, tile width, tiles per pack
