@@ -44,11 +44,12 @@ struct Window {
     const char* program;
     std::function<std::unique_ptr<calcframe::TForm1>()> create;
     std::vector<FieldName> fields;
-    // The window at start: its title (also the application's), its heading, its size, the result
-    // text and the calculate button's caption.
+    // The window at start: its title (also the application's), its heading, its size and the
+    // width of its panel, the result text and the calculate button's caption.
     const char* title;
     const char* heading;
     QSize size;
+    int panelWidth;
     const char* resultAtStart;
     const char* button1;
     // The controls the Tab key goes through, in order, from the first field to the last control.
@@ -77,16 +78,28 @@ std::vector<FieldName> WallPaintFields()
 const char* const kShortResult = "Remplissez les champs puis appuyez sur \"Calculer\".";
 const char* const kSpacedResult = "Remplissez les champs puis appuyez sur \"Calculer\". ";
 
-// The paint windows' Tab order: the fields and supports top to bottom, then the three buttons.
-std::vector<const char*> PaintTabOrder(bool wall)
+// The two paint windows differ by the openings' row, on the wall only.
+Window PaintWindow(paint::TVariant variant)
 {
-    std::vector<const char*> order{"EditSurf"};
+    const bool wall = variant == paint::TVariant::Wall;
+    // Tab order: the fields and supports top to bottom, then the three buttons.
+    std::vector<const char*> tabOrder{"EditSurf"};
     if (wall)
-        order.push_back("_EditSurfMoins");
+        tabOrder.push_back("_EditSurfMoins");
     for (const char* name : {"EditCouches", "Choix5", "Choix1", "Choix2", "Choix3", "Choix4", "EditRdt", "Button1",
                              "BtnPrint", "BtnQuit"})
-        order.push_back(name);
-    return order;
+        tabOrder.push_back(name);
+    return {.program = wall ? "wall_paint" : "ceiling_paint",
+            .create = Make<paint::TForm1>(variant),
+            .fields = wall ? WallPaintFields() : kPaintFields,
+            .title = wall ? "Calculatrice Peinture murale" : "Calculatrice Peinture de plafond",
+            .heading = wall ? "Détermination de la quantité nécessaire\rde peinture pour un mur"
+                            : "Détermination de la quantité nécessaire\rde peinture pour un plafond",
+            .size = wall ? QSize(396, 414) : QSize(395, 374),
+            .panelWidth = 300,
+            .resultAtStart = kShortResult,
+            .button1 = "Calculer",
+            .tabOrder = tabOrder};
 }
 
 const std::vector<Window>& Windows()
@@ -98,6 +111,7 @@ const std::vector<Window>& Windows()
          .title = "Calculatrice Béton - Mortier",
          .heading = "Détermination des quantités nécessaires\rpour faire du béton ou du mortier",
          .size = QSize(399, 337),
+         .panelWidth = 300,
          .resultAtStart = kShortResult,
          .button1 = "Calculer",
          .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
@@ -108,29 +122,14 @@ const std::vector<Window>& Windows()
          .title = "Convertisseur de pentes",
          .heading = "Conversion Degrés / Pourcents\rd'une pente de toit",
          .size = QSize(404, 299),
+         .panelWidth = 313,
          .resultAtStart = "Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". ",
          .button1 = "Convertir",
          // The two modes come last. The disabled percent field is in the chain although Tab passes
          // it by for now.
          .tabOrder = {"_EditDeg", "_EditPourc", "Button1", "BtnPrint", "BtnQuit", "DegBtn", "PourcBtn"}},
-        {.program = "wall_paint",
-         .create = Make<paint::TForm1>(paint::TVariant::Wall),
-         .fields = WallPaintFields(),
-         .title = "Calculatrice Peinture murale",
-         .heading = "Détermination de la quantité nécessaire\rde peinture pour un mur",
-         .size = QSize(396, 414),
-         .resultAtStart = kShortResult,
-         .button1 = "Calculer",
-         .tabOrder = PaintTabOrder(true)},
-        {.program = "ceiling_paint",
-         .create = Make<paint::TForm1>(paint::TVariant::Ceiling),
-         .fields = kPaintFields,
-         .title = "Calculatrice Peinture de plafond",
-         .heading = "Détermination de la quantité nécessaire\rde peinture pour un plafond",
-         .size = QSize(395, 374),
-         .resultAtStart = kShortResult,
-         .button1 = "Calculer",
-         .tabOrder = PaintTabOrder(false)},
+        PaintWindow(paint::TVariant::Wall),
+        PaintWindow(paint::TVariant::Ceiling),
         {.program = "wallpaper_rolls",
          .create = Make<wallpaper_rolls::TForm1>(),
          .fields = {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
@@ -141,6 +140,7 @@ const std::vector<Window>& Windows()
          .title = "Calculatrice papier peint",
          .heading = "Détermination du nombre de\rrouleaux de papier peint",
          .size = QSize(404, 54 + 245 + 26 + 6),
+         .panelWidth = 313,
          .resultAtStart = kSpacedResult,
          .button1 = "Calculer",
          .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
@@ -154,6 +154,7 @@ const std::vector<Window>& Windows()
          .title = "Calculatrice Carrelage",
          .heading = "Détermination du nombre de\rpaquets de carreaux",
          .size = QSize(404, 299),
+         .panelWidth = 313,
          .resultAtStart = kSpacedResult,
          .button1 = "Calculer",
          .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(calcframe::Application().Title(), QString::fromUtf8(w.title));
         QCOMPARE(form->LblTitre->Caption(), QString::fromUtf8(w.heading));
         QCOMPARE(form->size(), w.size);
-        QCOMPARE(form->Panel1->y(), 54);
+        QCOMPARE(form->Panel1->geometry(), QRect(93, 54, w.panelWidth, w.size.height() - 54));
         QCOMPARE(form->ResultText(), QString::fromUtf8(w.resultAtStart));
         QCOMPARE(form->Button1->text(), QString::fromUtf8(w.button1));
         QVERIFY(form->Button1->font().bold());

@@ -43,7 +43,6 @@ private slots:
     void startsAsDesigned()
     {
         floor_tiles::TForm1 form;
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 313, 245));
         QCOMPARE(form.Image1->geometry(), QRect(8, 32, 85, 101));
         QCOMPARE(form.Image2->geometry(), QRect(14, 162, 65, 110));
 

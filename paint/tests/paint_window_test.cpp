@@ -78,7 +78,6 @@ private slots:
 
         // What every window shares (title, heading, size, tab order, captions within the panel) is
         // in the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 300, wall ? 360 : 320));
         QCOMPARE(form.Image1->y(), wall ? 80 : 64);
         QCOMPARE(form.Image2->y(), wall ? 250 : 218);
 

@@ -51,7 +51,6 @@ private slots:
     void startsAsDesigned()
     {
         roof_slope::TForm1 form;
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 313, 245));
         QCOMPARE(form.DegBtn->text(), QStringLiteral("Pente en degrés (< 90 °)"));
         QCOMPARE(form.PourcBtn->text(), QStringLiteral("Pente en pourcents"));
         QCOMPARE(form.Label4->Caption(), QStringLiteral("Pente du toit en degrés :"));
