@@ -116,7 +116,7 @@ void TForm1::FinishCreate(const QList<QWidget*>& rowTabOrder)
     order << Button1 << BtnPrint << BtnQuit;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
-    tab_order_ = order;
+    tabOrder_ = order;
 
     tovkML1 = new TtovkML(this);
     tovkML1->setObjectName(QStringLiteral("tovkML1"));
@@ -170,10 +170,10 @@ void TForm1::NameRowsForScreenReaders()
         if (unit)
             field->setAccessibleDescription(OneLine(unit->Caption()));
     }
-    if (!radio_group_)
+    if (!radioGroup_)
         return;
-    if (!radio_group_->Question()) {
-        const QRect g = radio_group_->geometry();
+    if (!radioGroup_->Question()) {
+        const QRect g = radioGroup_->geometry();
         TLabel* question = nullptr;
         for (TLabel* label : labels) {
             const QRect l = label->geometry();
@@ -187,7 +187,7 @@ void TForm1::NameRowsForScreenReaders()
             if (question && field->y() > question->geometry().bottom() && field->geometry().bottom() < g.top())
                 question = nullptr;
         }
-        radio_group_->SetQuestion(question);
+        radioGroup_->SetQuestion(question);
     }
 }
 
@@ -247,7 +247,7 @@ void TForm1::BtnPrintClick()
     print_ = &print;
     const auto done = qScopeGuard([this] { print_ = nullptr; });
     const TWindowPrint::Outcome outcome = print.Run(Application().Title());
-    last_printed_ = print.Placed();
+    lastPrinted_ = print.Placed();
     // A print given up, or whose window is gone, tells nothing.
     if (outcome == TWindowPrint::Outcome::Started && isVisible())
         Application().ShowMessage(QStringLiteral("L'impression a été lancée."));
@@ -308,7 +308,7 @@ TEdit* TForm1::AddField(const QString& name, const QString& underlineName, const
     const QRect bounds(at, QSize(rules.integer ? 25 : 33, 13));
     auto* field = new TEdit(Panel1, name, text, bounds, rules.decimalMarkAtStart);
     new TShape(Panel1, underlineName, underline);
-    field_rules_.insert(field, rules);
+    fieldRules_.insert(field, rules);
     // Bound once the text is in place: creating the field runs no handler.
     if (rules.integer) {
         field->OnKeyPress = [this, field](char32_t key) { return KeyPressNEntier(field, key); };
@@ -376,21 +376,21 @@ QRadioButton* TForm1::AddRadio(const QString& name, const QString& caption, cons
 {
     // The group's box is made with its first button, so that it lies where that button would: the
     // rows made after it lie above it and take their clicks as before.
-    if (!radio_group_) {
-        radio_group_ = new TRadioGroup(Panel1);
-        radio_group_->setObjectName(QStringLiteral("RadioGroup"));
+    if (!radioGroup_) {
+        radioGroup_ = new TRadioGroup(Panel1);
+        radioGroup_->setObjectName(QStringLiteral("RadioGroup"));
     }
-    auto* radio = new TRadioButton(caption, radio_group_);
+    auto* radio = new TRadioButton(caption, radioGroup_);
     radio->setObjectName(name);
-    radio_group_->Add(radio, bounds);
+    radioGroup_->Add(radio, bounds);
     radio->setChecked(checked);
     return radio;
 }
 
 void TForm1::SetRadioQuestion(TLabel* question)
 {
-    if (radio_group_)
-        radio_group_->SetQuestion(question);
+    if (radioGroup_)
+        radioGroup_->SetQuestion(question);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -401,7 +401,7 @@ void TForm1::showEvent(QShowEvent* event)
         // The window opens with the focus on its first control, so that the user can type at
         // once; a field's text is selected, as when tabbing into it, so typing replaces it.
         if (!focusWidget()) {
-            for (QWidget* w : tab_order_) {
+            for (QWidget* w : tabOrder_) {
                 if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
                     w->setFocus(Qt::TabFocusReason);
                     if (auto* edit = qobject_cast<QLineEdit*>(w))

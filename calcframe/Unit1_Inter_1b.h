@@ -110,13 +110,13 @@ public:
     void EditChangeNEntier(TEdit* sender);
     void EditExitNEntier(TEdit* sender);
 
-    // The window's client area as "Imprimer" prints it: drawn at 100 %, whatever the screen's scale,
-    // so that the page is the same on every screen.
+    // The window's client area as "Imprimer" prints it: rendered at a device pixel ratio of 1,
+    // whatever the screen's, so that the page is the same on every screen.
     QImage ClientImage();
 
     // Where print-to-fit put the window image on the last page printed, in device pixels from the
     // page's top-left corner.
-    QRect LastPrintedRect() const { return last_printed_; }
+    QRect LastPrintedRect() const { return lastPrinted_; }
 
 protected:
     explicit TForm1(const TFrameSettings& settings);
@@ -158,14 +158,14 @@ protected:
 private:
     void NameRowsForScreenReaders();
 
-    TFieldRules RulesOf(const TEdit* field) const { return field_rules_.value(field); }
+    TFieldRules RulesOf(const TEdit* field) const { return fieldRules_.value(field); }
 
     const TFrameSettings settings_;
-    QHash<const TEdit*, TFieldRules> field_rules_;
-    TRadioGroup* radio_group_ = nullptr;
-    QList<QWidget*> tab_order_;
+    QHash<const TEdit*, TFieldRules> fieldRules_;
+    TRadioGroup* radioGroup_ = nullptr;
+    QList<QWidget*> tabOrder_;
     bool centred_ = false;
-    QRect last_printed_;
+    QRect lastPrinted_;
     // The print on its way, while BtnPrintClick waits for it.
     TWindowPrint* print_ = nullptr;
 };

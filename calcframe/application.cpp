@@ -30,15 +30,16 @@ namespace calcframe {
 
 namespace {
 
-// The windows' look on whole window pixels at every screen scale, so that a scaled window is the
-// 100 % window, only bigger, and a window printed from a scaled screen is the 100 % window.
+// The windows' look on whole logical pixels at every device pixel ratio, so that a window on a
+// scaled screen is the window at ratio 1, only bigger, and prints as the window at ratio 1.
 class WholePixelStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
     // A push button's raised or sunken frame, two pixels of light and shadow, as lines of whole
-    // window pixels. Qt draws it one screen pixel thin on a scaled screen, and judges the scale by
-    // the widget's screen, so a window printed from a scaled screen had thin frames on paper too.
+    // logical pixels. Qt draws it one device pixel thin at a ratio above 1, and takes the ratio
+    // from the widget's screen, so a window printed from a scaled screen had thin frames on paper
+    // too.
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
@@ -72,7 +73,7 @@ public:
         painter->fillRect(QRect(x + 2, y + 2, w - 4, h - 4), pal.button());
     }
 
-    // The focus ring as the screen shows it: every other window pixel of the frame, in the colour
+    // The focus ring as the screen shows it: every other logical pixel of the frame, in the colour
     // opposite the background. Qt draws it with a dotted brush whose dots are the device's pixels,
     // which on paper are too fine to see: a grey line.
     void DrawFocusRectOnPaper(const QStyleOption* option, QPainter* painter) const
@@ -101,10 +102,10 @@ public:
         painter->fillPath(dots, dot);
     }
 
-    // Text. Qt centres a line on half a pixel when the room left is odd; at 100 % the glyphs then
-    // fall on the pixel to the left, but on a scaled screen they sat half a window pixel further
-    // right and down than in the picture the windows were drawn as. Laid out here as Qt lays it
-    // out, each line is moved to the whole pixel 100 % shows it on.
+    // Text. Qt centres a line on half a pixel when the room left is odd; at ratio 1 the glyphs then
+    // fall on the pixel to the left, but at a higher ratio they sat half a logical pixel further
+    // right and down than in the design of the windows. Laid out here as Qt lays it out, each line
+    // is moved to the whole logical pixel it has at ratio 1.
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole) const override
     {
@@ -138,7 +139,7 @@ public:
         }
         layout.endLayout();
 
-        // At 100 % a glyph's left edge is the whole pixel at or left of its place, its baseline the
+        // At ratio 1 a glyph's left edge is the whole pixel at or left of its place, its baseline the
         // nearest whole pixel.
         qreal top = 0;
         if (flags & Qt::AlignBottom)
@@ -161,7 +162,7 @@ public:
                 line.draw(painter, origin);
                 continue;
             }
-            // Between whole scales the glyph cache would round each baseline to a screen pixel:
+            // At a fractional ratio the glyph cache would round each baseline to a device pixel:
             // the outlines are filled where the layout puts them instead.
             QPainterPath outlines;
             for (const QGlyphRun& run : line.glyphRuns()) {
@@ -212,10 +213,10 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object)
 
 QFont WindowFont()
 {
-    // The windows are laid out to the pixel for an 8-point face 11 pixels high on 13-pixel lines.
-    // The face is a pixel font made as outlines: at 11 pixels each of its squares covers one
-    // screen pixel whole, and on a scaled screen it grows with the window. Hinting would move the
-    // squares off the pixel grid, and colour fringes would blur them.
+    // The windows are laid out to the pixel for an 8-point font 11 pixels high on 13-pixel lines.
+    // The font is a bitmap font turned into outlines: at 11 pixels each of its squares covers one
+    // device pixel whole at ratio 1, and at higher ratios it grows with the window. Hinting would
+    // move the squares off the pixel grid, and subpixel colour fringes would blur them.
     static const QString family = [] {
         QString name;
         for (const char* file : {":/assets/korvane-sans-regular.ttf", ":/assets/korvane-sans-bold.ttf"}) {
@@ -256,8 +257,8 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(icon);
 
     const QString point = QLocale::system().decimalPoint();
-    const bool single_ascii = point.size() == 1 && point.at(0).unicode() < 0x80;
-    korvane::SetDecimalSeparator(single_ascii ? static_cast<char>(point.at(0).unicode()) : '.');
+    const bool singleAscii = point.size() == 1 && point.at(0).unicode() < 0x80;
+    korvane::SetDecimalSeparator(singleAscii ? static_cast<char>(point.at(0).unicode()) : '.');
 
     korvane::Application().Initialize();
 }

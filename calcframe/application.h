@@ -35,8 +35,8 @@ public:
 
 TApplication& Application();
 
-// The windows' font: their 8-point face, 11 pixels high on 13-pixel lines, drawn the same at every
-// screen scale. Loads the face the first time.
+// The windows' font: 8 points, 11 pixels high on 13-pixel lines, drawn the same at every device
+// pixel ratio. Loads the font files the first time.
 QFont WindowFont();
 
 using korvane::Guarded;

@@ -20,9 +20,9 @@ namespace {
 
 // Character counts of a QString prefix (positions in the rules count characters, not UTF-16
 // units).
-int CharsIn(const QString& text, int utf16_length)
+int CharsIn(const QString& text, int utf16Length)
 {
-    return static_cast<int>(text.left(utf16_length).toUcs4().size());
+    return static_cast<int>(text.left(utf16Length).toUcs4().size());
 }
 
 int Utf16Index(const QString& text, int chars)
@@ -93,14 +93,14 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     const bool backspace = k == Qt::Key_Backspace;
     // Ctrl with a letter types that letter's control character (Ctrl+V is 22), whatever text the
     // platform attached to the event: the filter refuses them, so the shortcuts do nothing.
-    const bool control_letter = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier) &&
+    const bool controlLetter = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier) &&
                                 k >= Qt::Key_A && k <= Qt::Key_Z;
-    if (!OnKeyPress || (!backspace && !control_letter && (k == Qt::Key_Delete || event->text().isEmpty()))) {
+    if (!OnKeyPress || (!backspace && !controlLetter && (k == Qt::Key_Delete || event->text().isEmpty()))) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     const char32_t typed = backspace        ? char32_t{8}
-                           : control_letter ? static_cast<char32_t>(k - Qt::Key_A + 1)
+                           : controlLetter ? static_cast<char32_t>(k - Qt::Key_A + 1)
                                             : event->text().toUcs4().value(0);
     event->accept();
     TypeFiltered(typed, event);

@@ -38,10 +38,17 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     void SetSelStart(int position) override;
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
-    bool Ctl3D() const override { return ctl3d_; }
-    void SetCtl3D(bool flag) override { ctl3d_ = flag; }
+    std::int32_t IntegerPart() const override { return Tag(); }
+    void SetIntegerPart(std::int32_t integerPart) override { SetTag(integerPart); }
+    bool DecimalMarkTyped() const override { return Ctl3D(); }
+    void SetDecimalMarkTyped(bool typed) override { SetCtl3D(typed); }
+
+    // The control's own properties of the Windows design, where the rules keep their state: Tag
+    // holds the integer part, Ctl3D the decimal-mark flag.
+    std::int32_t Tag() const { return tag_; }
+    void SetTag(std::int32_t tag) { tag_ = tag; }
+    bool Ctl3D() const { return ctl3d_; }
+    void SetCtl3D(bool flag) { ctl3d_ = flag; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -94,7 +94,7 @@ void TBevel::paintEvent(QPaintEvent*)
     const int w = width();
     const int h = height();
     // The light frame one pixel down and right, the shadow frame over it. Each line fills whole
-    // window pixels, so that a scaled screen shows the same frame, only thicker.
+    // logical pixels, so that at any device pixel ratio the frame is the same, only thicker.
     const auto frame = [&painter](int left, int top, int right, int bottom, const QColor& color) {
         painter.fillRect(QRect(QPoint(left, top), QPoint(right, top)), color);
         painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), color);
@@ -238,8 +238,8 @@ TImage::TImage(QWidget* parent, const QString& name, const QString& resource, co
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    // The painter's device decides, not the widget's screen: a window printed or drawn into a 100 %
-    // picture on a scaled screen shows the picture as a 100 % screen does.
+    // The painter's device decides, not the widget's screen: a window printed, or rendered into an
+    // image of ratio 1, on a scaled screen shows the picture as a screen of ratio 1 does.
     QPainter painter(this);
     const QPixmap picture = pixmap();
     if (DrawsForPaper(painter)) {
@@ -261,7 +261,7 @@ void TImage::paintEvent(QPaintEvent*)
         const QPixmap larger(name);
         sharp_ = larger.isNull() ? picture : transparent_ ? KeyedOut(larger) : larger;
     }
-    // The picture at its size in the window, on as many screen pixels as the scale gives.
+    // The picture at its logical size, on as many device pixels as the ratio gives.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(picture.size())), *sharp_, QRectF(sharp_->rect()));
 }

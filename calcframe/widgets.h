@@ -20,13 +20,14 @@
 
 namespace calcframe {
 
-// The bold cut of a window font. The windows' face has the bold the desktop the layouts were drawn
-// on made of a face without one: each letter drawn twice, one pixel apart, and one pixel wider.
+// The bold variant of a window font. The bitmap font the windows use has no bold of its own; its
+// bold copies the one that the desktop the layouts were drawn on made up: each letter drawn twice,
+// one pixel apart, and so one pixel wider.
 QFont BoldFont(const QFont& font);
 
-// How many pixels of what a painter draws on make one window pixel: the screen's scale when
-// painting on the screen, 1 when the window is printed or drawn into a 100 % picture (a widget's
-// painter then names the widget as its device, not the picture).
+// The device pixel ratio the painter draws at: the screen's when painting on the screen, 1 when
+// the window is printed or rendered into an image of ratio 1. Read from the painter's transform,
+// because a widget's painter then still names the widget, not the image, as its device.
 qreal DrawnRatio(QPainter& painter);
 
 // Whether painter draws the window for paper (a PDF page): shapes and text then stay vectors and
@@ -145,9 +146,9 @@ protected:
 };
 
 // A picture that reacts to a click. With transparent set, the pixels of the colour of its
-// bottom-left pixel are not drawn. On a scaled screen it is drawn from the picture of twice its
-// size beside it ("name@2x.png"), when there is one; on paper from the drawing it was made from
-// ("name.svg" for "name-85.png").
+// bottom-left pixel are not drawn. At a device pixel ratio above 1 it is drawn from the picture of
+// twice its size beside it ("name@2x.png"), when there is one; on paper from the drawing it was
+// made from ("name.svg" for "name-85.png").
 class TImage : public QLabel {
     Q_OBJECT
 public:

@@ -45,10 +45,12 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {QStringLiteral("Calculatrice Béton - Mortier"),
-            QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"),
-            QStringLiteral("Calculer"), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-            399, 300, 32, 162, 158, 83, 251};
+    return {.title = QStringLiteral("Calculatrice Béton - Mortier"),
+            .heading = QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"),
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
+            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
 }
 
 }  // namespace concrete_mix

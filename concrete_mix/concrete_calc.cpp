@@ -50,48 +50,48 @@ constexpr Extended kSandMass = 720.2L;
 constexpr Extended kGravelVolume = 0.73L;
 constexpr Extended kGravelMass = 1165.2L;
 
-// value × per_m3, rounded to hundredths in the direction in force.
-double MassToHundredths(double volume, int per_m3)
+// value × perM3, rounded to hundredths in the direction in force.
+double MassToHundredths(double volume, int perM3)
 {
-    return korvane::RoundTo(korvane::Narrow(korvane::FMul(volume, per_m3)), -2);
+    return korvane::RoundTo(korvane::Narrow(korvane::FMul(volume, perM3)), -2);
 }
 
-double BulkVolume(double mass, Extended ratio_volume, Extended ratio_mass)
+double BulkVolume(double mass, Extended ratioVolume, Extended ratioMass)
 {
     using namespace korvane;
-    return RoundTo(Narrow(FDiv(FMul(ratio_volume, mass), ratio_mass)), -2);
+    return RoundTo(Narrow(FDiv(FMul(ratioVolume, mass), ratioMass)), -2);
 }
 
-std::int32_t Bags(double cement, int bag_kg)
+std::int32_t Bags(double cement, int bagKg)
 {
     // A bag count beyond 32 bits (a pasted, absurd volume) is refused rather than wrapped.
-    return korvane::CheckedInt32(korvane::Round(korvane::FDiv(cement, bag_kg)));
+    return korvane::CheckedInt32(korvane::Round(korvane::FDiv(cement, bagKg)));
 }
 
 }  // namespace
 
-std::string ConcreteResultText(const std::string& volume_text, TUse use)
+std::string ConcreteResultText(const std::string& volumeText, TUse use)
 {
     using namespace korvane;
     const MixRow& row = RowOf(use);
 
     SetRoundMode(TRoundingMode::rmNearest);
-    const double cement = MassToHundredths(TextToFloat(volume_text), row.cement);
+    const double cement = MassToHundredths(TextToFloat(volumeText), row.cement);
 
     // From here on every operation rounds upward, and the direction stays so after the click.
     SetRoundMode(TRoundingMode::rmUp);
     const std::int32_t bags25 = Bags(cement, 25);
     const std::int32_t bags35 = Bags(cement, 35);
 
-    const double sand = MassToHundredths(TextToFloat(volume_text), row.sand);
-    const double sand_volume = BulkVolume(sand, kSandVolume, kSandMass);
+    const double sand = MassToHundredths(TextToFloat(volumeText), row.sand);
+    const double sandVolume = BulkVolume(sand, kSandVolume, kSandMass);
 
     if (row.gravel == 0)
-        return Format(row.format, {cement, bags25, bags35, sand_volume, sand});
+        return Format(row.format, {cement, bags25, bags35, sandVolume, sand});
 
-    const double gravel = MassToHundredths(TextToFloat(volume_text), row.gravel);
-    const double gravel_volume = BulkVolume(gravel, kGravelVolume, kGravelMass);
-    return Format(row.format, {cement, bags25, bags35, sand_volume, sand, gravel_volume, gravel});
+    const double gravel = MassToHundredths(TextToFloat(volumeText), row.gravel);
+    const double gravelVolume = BulkVolume(gravel, kGravelVolume, kGravelMass);
+    return Format(row.format, {cement, bags25, bags35, sandVolume, sand, gravelVolume, gravel});
 }
 
 }  // namespace concrete_mix

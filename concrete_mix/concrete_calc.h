@@ -16,6 +16,6 @@ enum class TUse { Beton1, Beton2, Mortier1 };
 // for the volume text in cubic metres. The cement is computed to nearest; everything after it
 // upward, and the direction is left upward. A text that is no number raises EConvertError with
 // the direction left to nearest; floating-point faults raise their own errors.
-std::string ConcreteResultText(const std::string& volume_text, TUse use);
+std::string ConcreteResultText(const std::string& volumeText, TUse use);
 
 }  // namespace concrete_mix

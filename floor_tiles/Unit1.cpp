@@ -55,9 +55,12 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {QStringLiteral("Calculatrice Carrelage"), QStringLiteral("Détermination du nombre de\rpaquets de carreaux"),
-            QStringLiteral("Calculer"), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
-            404, 313, 32, 162, 150, 51, 213};
+    return {.title = QStringLiteral("Calculatrice Carrelage"),
+            .heading = QStringLiteral("Détermination du nombre de\rpaquets de carreaux"),
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
+            .clientWidth = 404, .panelWidth = 313, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 150, .shapeResultHeight = 51, .buttonRowTop = 213};
 }
 
 }  // namespace floor_tiles

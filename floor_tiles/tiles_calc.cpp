@@ -44,16 +44,16 @@ std::string TilesResultText(const TTileFields& fields)
     // from one click to the next: the texts are always read to nearest.
     SetRoundMode(TRoundingMode::rmNearest);
     const double surface = TextToFloat(fields.surface);
-    const double width = TextToFloat(fields.tile_width);
-    const double length = TextToFloat(fields.tile_length);
+    const double width = TextToFloat(fields.tileWidth);
+    const double length = TextToFloat(fields.tileLength);
     // A pasted count beyond 32 bits is refused rather than wrapped to some small number.
-    const std::int32_t per_pack = CheckedInt32(Trunc(TextToFloat(fields.tiles_per_pack)));
+    const std::int32_t perPack = CheckedInt32(Trunc(TextToFloat(fields.tilesPerPack)));
 
     // Any fraction of a tile or of a pack, however small, needs a whole one more; the direction
     // stays upward after the click.
     SetRoundMode(TRoundingMode::rmUp);
     const std::int32_t tiles = CheckedInt32(Round(FDiv(surface, FMul(width, length))));
-    const std::int32_t packs = CheckedInt32(Round(FDiv(tiles, per_pack)));
+    const std::int32_t packs = CheckedInt32(Round(FDiv(tiles, perPack)));
 
     return TilesSentence(tiles) + "\r" + PacksSentence(packs);
 }

@@ -12,9 +12,9 @@ namespace floor_tiles {
 // The texts of the four entry fields, as typed.
 struct TTileFields {
     std::string surface;         // m² to cover
-    std::string tile_length;     // m
-    std::string tile_width;      // m
-    std::string tiles_per_pack;  // whole part taken
+    std::string tileLength;     // m
+    std::string tileWidth;      // m
+    std::string tilesPerPack;  // whole part taken
 };
 
 // The tiles needed for the surface and the packs to buy, each rounded up to a whole count, as

@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const char* p = reinterpret_cast<const char*>(data) + 2;
     const char* const end = reinterpret_cast<const char*>(data) + size;
-    const std::size_t command_length = std::min<std::size_t>(data[0] & 63, static_cast<std::size_t>(end - p));
-    const std::string command(p, command_length);
-    const std::string bytes(p + command_length, end);
+    const std::size_t commandLength = std::min<std::size_t>(data[0] & 63, static_cast<std::size_t>(end - p));
+    const std::string command(p, commandLength);
+    const std::string bytes(p + commandLength, end);
     const std::string& path = file.Write(bytes.data(), bytes.size());
 
     CheckSplit(bytes, static_cast<char>(data[1]), slots);

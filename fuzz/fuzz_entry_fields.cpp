@@ -32,6 +32,7 @@
 #include "common/core/fpenv.h"
 #include "common/core/utf8.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_field.h"
 
 using namespace korvane;
 
@@ -82,56 +83,32 @@ bool TypedShape(const std::string& text, Family family)
     return after.size() <= 2 || (after.size() == 3 && (before.empty() || before == "0"));
 }
 
-class FuzzField : public TEditField {
+// The field of the fuzz run: the shared memory field, driven by the input's actions, with the
+// window's handlers bound under its error wrapper.
+class FuzzField : public korvane_test::MemoryField {
 public:
-    explicit FuzzField(const Setup& setup)
-        : setup_(setup), text_(setup.text), chars_(Utf8ToChars(text_)), flag_(setup.flag)
+    explicit FuzzField(const Setup& setup) : MemoryField(setup.name, setup.text, setup.flag), setup_(setup)
     {
-        caret_ = anchor_ = Length();
         // A stored text with a comma and a clear flag loses its comma into its digits (57,74
         // becomes 5774): such a field is not held to the typed shape.
-        trusted_ = TypedShape(text_, setup.family) && (flag_ || text_.find(',') == std::string::npos);
+        trusted_ = TypedShape(Text(), setup.family) && (setup.flag || Text().find(',') == std::string::npos);
+        OnChange = [this] { RunChangeHandler(); };
     }
 
-    std::string Name() const override { return setup_.name; }
-    std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override
+    void SetIntegerPart(std::int32_t integerPart) override
     {
-        // A handler's text: the caret goes to its end.
-        const int length = static_cast<int>(Utf8ToChars(text).size());
-        Replace(Utf8ToChars(text), length);
-    }
-    int SelStart() const override { return std::min(anchor_, caret_); }
-    int SelLength() const override { return std::abs(anchor_ - caret_); }
-    void SetSelStart(int position) override { caret_ = anchor_ = std::clamp(position, 0, Length()); }
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override
-    {
-        tag_ = tag;
+        MemoryField::SetIntegerPart(integerPart);
         changed_ = true;
     }
-    bool Ctl3D() const override { return flag_; }
-    void SetCtl3D(bool flag) override { flag_ = flag; }
 
     void Step(const std::uint8_t*& p, const std::uint8_t* end);
     void CheckInvariants();
 
 private:
-    int Length() const { return static_cast<int>(chars_.size()); }
-
-    // The text after a user's edit or a handler's SetText; a different text runs the change
-    // handler, as the widget's textChanged does.
-    void Replace(const std::u32string& chars, int caret)
+    // A different text runs the change handler, as the widget's textChanged does.
+    void RunChangeHandler()
     {
-        const std::string text = CharsToUtf8(chars);
-        if (text == text_) {
-            SetSelStart(caret);
-            return;
-        }
-        text_ = text;
-        chars_ = chars;
         changed_ = true;
-        SetSelStart(caret);
         ++depth_;
         result_ = "(not set)";
         const bool ok = Guarded([this] {
@@ -143,13 +120,13 @@ private:
         --depth_;
         if (ok)
             FUZZ_CHECK(result_ == setup_.reset);
-        tag_known_ = ok;
+        tagKnown_ = ok;
     }
 
     // Replaces the selection by inserted, the caret after it.
     void Insert(const std::u32string& inserted)
     {
-        std::u32string chars = chars_;
+        std::u32string chars = Chars();
         const std::size_t start = static_cast<std::size_t>(SelStart());
         chars.replace(start, static_cast<std::size_t>(SelLength()), inserted);
         Replace(chars, static_cast<int>(start + inserted.size()));
@@ -157,7 +134,7 @@ private:
 
     void Erase(bool forward)
     {
-        std::u32string chars = chars_;
+        std::u32string chars = Chars();
         std::size_t start = static_cast<std::size_t>(SelStart());
         std::size_t count = static_cast<std::size_t>(SelLength());
         if (count == 0) {
@@ -205,14 +182,9 @@ private:
     }
 
     const Setup& setup_;
-    std::string text_;
-    std::u32string chars_;  // the text's characters, kept beside it
-    int caret_ = 0, anchor_ = 0;
-    std::int32_t tag_ = 0;
-    bool flag_;
     bool trusted_;
     bool pasted_ = false;
-    bool tag_known_ = false;  // the integer part was computed from this text, in this direction
+    bool tagKnown_ = false;  // the integer part was computed from this text, in this direction
     int depth_ = 0;
     // The text, the integer part or the direction changed since the last check. The checks on
     // them read the whole text; running them after every caret move made long inputs quadratic.
@@ -228,15 +200,14 @@ void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
     switch (op) {
     case 0x01: SetSelStart(0); break;                                  // Home
     case 0x02: SetSelStart(Length()); break;                           // End
-    case 0x04: SetSelStart(caret_ - 1); break;                         // Left
-    case 0x05: SetSelStart(caret_ + 1); break;                         // Right
-    case 0x06: caret_ = std::max(caret_ - 1, 0); break;                // Shift+Left
-    case 0x07: caret_ = std::min(caret_ + 1, Length()); break;         // Shift+Right
-    case 0x0B: anchor_ = 0, caret_ = Length(); break;                  // select all
+    case 0x04: SetSelStart(Caret() - 1); break;                        // Left
+    case 0x05: SetSelStart(Caret() + 1); break;                        // Right
+    case 0x06: SetSelection(Anchor(), Caret() - 1); break;             // Shift+Left
+    case 0x07: SetSelection(Anchor(), Caret() + 1); break;             // Shift+Right
+    case 0x0B: SetSelection(0, Length()); break;                       // select all
     case 0x0C: {                                                       // a selection by mouse
         const int a = next(), c = next();
-        anchor_ = std::min(a, Length());
-        caret_ = std::min(c, Length());
+        SetSelection(a, c);
         break;
     }
     case 0x0E: Erase(true); break;  // Delete: no key filter
@@ -253,7 +224,7 @@ void FuzzField::Step(const std::uint8_t*& p, const std::uint8_t* end)
     case 0x11:  // a calculation elsewhere in the window set the direction
         mode_ = static_cast<TRoundingMode>(next() & 3);
         SetRoundMode(mode_);
-        tag_known_ = false;
+        tagKnown_ = false;
         changed_ = true;  // the limit check below converts the text in this direction
         break;
     case 0x12: {  // a character beyond Latin-1
@@ -269,34 +240,35 @@ void FuzzField::CheckInvariants()
 {
     FUZZ_CHECK(depth_ == 0);
     const int length = Length();
-    FUZZ_CHECK(caret_ >= 0 && caret_ <= length && anchor_ >= 0 && anchor_ <= length);
+    FUZZ_CHECK(Caret() >= 0 && Caret() <= length && Anchor() >= 0 && Anchor() <= length);
     FUZZ_CHECK(GetRoundMode() == mode_);
 
     // Everything below depends only on the text, the integer part, the direction, and flags
-    // that can only relax (pasted_, tag_known_ going false): unchanged since the last check,
+    // that can only relax (pasted_, tagKnown_ going false): unchanged since the last check,
     // still true.
     if (!changed_)
         return;
     changed_ = false;
-    FUZZ_CHECK(StrictUtf8(text_));
-    FUZZ_CHECK(chars_ == Utf8ToChars(text_));
+    const std::string text = Text();
+    FUZZ_CHECK(StrictUtf8(text));
+    FUZZ_CHECK(Chars() == Utf8ToChars(text));
 
     if (trusted_ && !pasted_) {
-        FUZZ_CHECK(TypedShape(text_, setup_.family));
-        if (setup_.limit90 && !text_.empty())
-            FUZZ_CHECK(TextToFloat(text_) < 90);
+        FUZZ_CHECK(TypedShape(text, setup_.family));
+        if (setup_.limit90 && !text.empty())
+            FUZZ_CHECK(TextToFloat(text) < 90);
     }
 
-    if (setup_.family == Family::Decimal && tag_known_ && !text_.empty()) {
+    if (setup_.family == Family::Decimal && tagKnown_ && !text.empty()) {
         double value = 0;
         bool number = false;
         try {
-            number = TryTextToFloat(text_, value);
+            number = TryTextToFloat(text, value);
         } catch (const EOverflow&) {
         }
         // A completed change handler has truncated this very value.
         FUZZ_CHECK(number);
-        FUZZ_CHECK(tag_ == LowInt32(static_cast<std::int64_t>(std::trunc(value))));
+        FUZZ_CHECK(IntegerPart() == LowInt32(static_cast<std::int64_t>(std::trunc(value))));
     }
 }
 

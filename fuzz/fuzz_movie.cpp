@@ -40,16 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      (static_cast<std::uint32_t>(data[6]) << 16) |
                                      (static_cast<std::uint32_t>(data[7]) << 24);
         const std::string body = bytes.substr(8, length - 8);
-        uLongf packed_size = compressBound(body.size());
-        std::string packed(packed_size, '\0');
-        FUZZ_CHECK(compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+        uLongf packedSize = compressBound(body.size());
+        std::string packed(packedSize, '\0');
+        FUZZ_CHECK(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                             reinterpret_cast<const Bytef*>(body.data()), body.size()) == Z_OK);
-        packed.resize(packed_size);
+        packed.resize(packedSize);
         const std::string compressed = "CWS" + bytes.substr(3, 5) + packed;
         const std::string& other = file.Write(compressed.data(), compressed.size());
-        const MovieLook packed_look = LookAtMovie(other);
-        FUZZ_CHECK(packed_look.problem.empty());
-        FUZZ_CHECK(packed_look.may_play_sound == sound);
+        const MovieLook packedLook = LookAtMovie(other);
+        FUZZ_CHECK(packedLook.problem.empty());
+        FUZZ_CHECK(packedLook.may_play_sound == sound);
     }
     return 0;
 }

@@ -27,7 +27,7 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
     {
         // Loading the library runs its start-up code, and creating the control runs its own:
         // neither may change the floating-point environment of the program.
-        const LibraryFloatingPoint library_fp;
+        const LibraryFloatingPoint libraryFp;
         // The engine inside a control library cannot be unloaded once started: the library stays
         // loaded for the rest of the process (so its error types stay valid too).
         void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -69,15 +69,15 @@ TShockwaveFlash::~TShockwaveFlash()
 void TShockwaveFlash::LoadMovie(int layer, const QString& url)
 {
     movie_ = url;
-    load_error_.clear();
+    loadError_.clear();
     loading_ = true;
     {
-        const LibraryFloatingPoint library_fp;
+        const LibraryFloatingPoint libraryFp;
         control_->LoadMovie(layer, url);
     }
     loading_ = false;
-    if (!load_error_.isEmpty())
-        throw korvane::Exception(std::exchange(load_error_, QString()).toStdString());
+    if (!loadError_.isEmpty())
+        throw korvane::Exception(std::exchange(loadError_, QString()).toStdString());
 }
 
 void TShockwaveFlash::ControlError(const QString& reason)
@@ -86,7 +86,7 @@ void TShockwaveFlash::ControlError(const QString& reason)
     const QString name = QFileInfo(movie_.startsWith(QLatin1String("file:")) ? QUrl(movie_).toLocalFile() : movie_).fileName();
     const QString message = QStringLiteral("Erreur lors du chargement de l'animation %1 : %2").arg(name, reason);
     if (loading_)
-        load_error_ = message;
+        loadError_ = message;
     else
         emit MovieError(message);
 }

@@ -37,7 +37,7 @@ private:
     std::unique_ptr<IShockwaveFlash> control_;
     QString movie_;
     bool loading_ = false;
-    QString load_error_;
+    QString loadError_;
 };
 
 }  // namespace menu

@@ -15,7 +15,7 @@
 
 namespace {
 
-QtMessageHandler g_previous_handler = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
 
 // A fault the web engine cannot get past (its resources or helper process missing, say) ends the
 // program from inside Qt. The user is told why, in French, before it ends: never a launcher that
@@ -34,8 +34,8 @@ void ReportFatalMessage(QtMsgType type, const QMessageLogContext& context, const
                 QStringLiteral("Le lecteur Flash ne peut pas démarrer : %1").arg(cause).toStdString()));
         }
     }
-    if (g_previous_handler)
-        g_previous_handler(type, context, message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     korvane::Application().Initialize();
     korvane::Application().SetTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    g_previous_handler = qInstallMessageHandler(ReportFatalMessage);
+    g_previousHandler = qInstallMessageHandler(ReportFatalMessage);
     menu::SetCursorHooks({[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
                           [] { QGuiApplication::restoreOverrideCursor(); }});
 

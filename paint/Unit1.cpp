@@ -140,12 +140,18 @@ calcframe::TFrameSettings TForm1::Frame(TVariant variant)
 {
     const QString resultAtStart = QString::fromUtf8(korvane::kShortResetText);
     if (variant == TVariant::Wall)
-        return {QStringLiteral("Calculatrice Peinture murale"),
-                QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un mur"),
-                QStringLiteral("Calculer"), resultAtStart, 396, 300, 80, 250, 281, 37, 328};
-    return {QStringLiteral("Calculatrice Peinture de plafond"),
-            QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un plafond"),
-            QStringLiteral("Calculer"), resultAtStart, 395, 300, 64, 218, 241, 37, 288};
+        return {.title = QStringLiteral("Calculatrice Peinture murale"),
+                .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un mur"),
+                .button1Caption = QStringLiteral("Calculer"),
+                .resultAtStart = resultAtStart,
+                .clientWidth = 396, .panelWidth = 300, .image1Top = 80, .image2Top = 250,
+                .shapeResultTop = 281, .shapeResultHeight = 37, .buttonRowTop = 328};
+    return {.title = QStringLiteral("Calculatrice Peinture de plafond"),
+            .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un plafond"),
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = resultAtStart,
+            .clientWidth = 395, .panelWidth = 300, .image1Top = 64, .image2Top = 218,
+            .shapeResultTop = 241, .shapeResultHeight = 37, .buttonRowTop = 288};
 }
 
 }  // namespace paint

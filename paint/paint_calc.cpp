@@ -26,15 +26,15 @@ std::string LitresText(Extended q)
 
 // Coats, yield and support factor applied to the area to cover; the coats and the yield are
 // read here, after the area, so that a bad text is reported in the order the fields are read.
-Extended ByCoatsYieldAndSupport(Extended area, const TPaintFields& fields, std::int32_t support_factor)
+Extended ByCoatsYieldAndSupport(Extended area, const TPaintFields& fields, std::int32_t supportFactor)
 {
     using namespace korvane;
     Extended q = FMul(TextToFloat(fields.coats), area);
     q = FDiv(q, TextToFloat(fields.yield));
-    return FMul(q, support_factor);
+    return FMul(q, supportFactor);
 }
 
-std::string WallText(const TPaintFields& fields, std::int32_t support_factor)
+std::string WallText(const TPaintFields& fields, std::int32_t supportFactor)
 {
     using namespace korvane;
     // Read under the direction in force, both alike: equal texts compare equal.
@@ -45,26 +45,26 @@ std::string WallText(const TPaintFields& fields, std::int32_t support_factor)
 
     // Only a quantity actually computed switches the direction; it stays upward afterwards.
     SetRoundMode(TRoundingMode::rmUp);
-    const double surface_up = TextToFloat(fields.surface);
-    const double openings_up = TextToFloat(fields.openings);
+    const double surfaceUp = TextToFloat(fields.surface);
+    const double openingsUp = TextToFloat(fields.openings);
     // No tolerance: a difference a hair above a whole number takes the next litre.
-    const Extended net = FSub(surface_up, openings_up);
-    return LitresText(ByCoatsYieldAndSupport(net, fields, support_factor));
+    const Extended net = FSub(surfaceUp, openingsUp);
+    return LitresText(ByCoatsYieldAndSupport(net, fields, supportFactor));
 }
 
-std::string CeilingText(const TPaintFields& fields, std::int32_t support_factor)
+std::string CeilingText(const TPaintFields& fields, std::int32_t supportFactor)
 {
     using namespace korvane;
     SetRoundMode(TRoundingMode::rmUp);
     const double surface = TextToFloat(fields.surface);
-    return LitresText(ByCoatsYieldAndSupport(surface, fields, support_factor));
+    return LitresText(ByCoatsYieldAndSupport(surface, fields, supportFactor));
 }
 
 }  // namespace
 
-std::string PaintResultText(TVariant variant, const TPaintFields& fields, std::int32_t support_factor)
+std::string PaintResultText(TVariant variant, const TPaintFields& fields, std::int32_t supportFactor)
 {
-    return variant == TVariant::Wall ? WallText(fields, support_factor) : CeilingText(fields, support_factor);
+    return variant == TVariant::Wall ? WallText(fields, supportFactor) : CeilingText(fields, supportFactor);
 }
 
 }  // namespace paint

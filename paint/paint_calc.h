@@ -38,6 +38,6 @@ inline constexpr const char* kOpeningsTooLarge =
 // A text that is no number raises EConvertError for the first field read; a yield of zero
 // raises EZeroDivide (EInvalidOp when the dividend is zero as well); a count beyond 32 bits,
 // which only pasted text can bring, raises EInvalidOp.
-std::string PaintResultText(TVariant variant, const TPaintFields& fields, std::int32_t support_factor);
+std::string PaintResultText(TVariant variant, const TPaintFields& fields, std::int32_t supportFactor);
 
 }  // namespace paint

@@ -72,7 +72,7 @@ void TForm1::Button1Click()
     // The program replaces the whole text: a decimal mark the user once typed there is gone
     // with it. Left set, the field's change handling would take the new text for a deleted comma
     // and put back the old whole part (100 would show as the 30 of an earlier 30,5).
-    other->SetCtl3D(false);
+    other->SetDecimalMarkTyped(false);
     // Writing the field puts the reset text into the result panel; the sentence replaces it.
     other->SetText(conversion.otherFieldText);
     // The field is narrow: show a long result from its first digits, not from its last ones.
@@ -82,10 +82,12 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {QStringLiteral("Convertisseur de pentes"),
-            QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"), QStringLiteral("Convertir"),
-            QStringLiteral("Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". "),
-            404, 313, 32, 162, 150, 51, 213};
+    return {.title = QStringLiteral("Convertisseur de pentes"),
+            .heading = QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"),
+            .button1Caption = QStringLiteral("Convertir"),
+            .resultAtStart = QStringLiteral("Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". "),
+            .clientWidth = 404, .panelWidth = 313, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 150, .shapeResultHeight = 51, .buttonRowTop = 213};
 }
 
 }  // namespace roof_slope

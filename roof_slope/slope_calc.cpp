@@ -48,12 +48,12 @@ double ToHundredths(Extended x)
 
 }  // namespace
 
-TConversion ConvertSlope(const std::string& degrees_text, const std::string& percent_text, TMode mode)
+TConversion ConvertSlope(const std::string& degreesText, const std::string& percentText, TMode mode)
 {
     using namespace korvane;
     // Both fields every time, the degrees first: a non-number in the disabled field counts too.
-    const double degrees = TextToFloat(degrees_text);
-    const double percent = TextToFloat(percent_text);
+    const double degrees = TextToFloat(degreesText);
+    const double percent = TextToFloat(percentText);
 
     if (mode == TMode::Degrees) {
         const Extended x = FDiv(FMul(kPi, degrees), 180);

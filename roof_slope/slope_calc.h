@@ -22,6 +22,6 @@ struct TConversion {
 // conversion with EConvertError), then the slope in the chosen direction, rounded to hundredths
 // to nearest. An angle whose tangent is too large for the rounding (exactly 90 degrees) raises
 // EInvalidOp. Leaves the rounding direction as it found it.
-TConversion ConvertSlope(const std::string& degrees_text, const std::string& percent_text, TMode mode);
+TConversion ConvertSlope(const std::string& degreesText, const std::string& percentText, TMode mode);
 
 }  // namespace roof_slope

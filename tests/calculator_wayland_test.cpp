@@ -10,12 +10,12 @@
 
 #include <cstdlib>
 
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "concrete_mix/Unit1.h"
-#include "tests/display_servers.h"
+#include "tests/support/display_servers.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
-using namespace window_test;
+using namespace korvane_test;
 
 class CalculatorWaylandTest : public QObject {
     Q_OBJECT
@@ -48,7 +48,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    return display_test::RunAsClientOf(KORVANE_WESTON, [&] {
+    return korvane_test::RunAsClientOf(KORVANE_WESTON, [&] {
         // The headless compositor has no seat, and Qt's own Wayland input method reaches for the
         // seat's text input at every key, so it would crash here; the compose input method, what
         // a desktop without an input method uses, types the keys the same.

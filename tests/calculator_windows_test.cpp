@@ -2,12 +2,15 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What all six calculator windows must do alike, over one table of the windows: every field has a
-// screen-reader name that says what it holds, in French and translated, and the result panel holds
-// a text of four lines however it arrives, and gives the drawn window back for a text that fits.
+// What all six calculator windows must do alike, over one table of the windows: each starts with
+// its title, heading, size, texts and tab order, every control and caption fits its place, every
+// field has a screen-reader name that says what it holds, in French and translated, and the result
+// panel holds a text of four lines however it arrives, and gives the drawn window back for a text
+// that fits.
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -17,15 +20,15 @@
 #include <vector>
 
 #include "calcframe/core/multilangue.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "concrete_mix/Unit1.h"
 #include "floor_tiles/Unit1.h"
 #include "paint/Unit1.h"
 #include "roof_slope/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "wallpaper_rolls/Unit1.h"
 
-using namespace window_test;
+using namespace korvane_test;
 
 namespace {
 
@@ -41,6 +44,16 @@ struct Window {
     const char* program;
     std::function<std::unique_ptr<calcframe::TForm1>()> create;
     std::vector<FieldName> fields;
+    // The window at start: its title (also the application's), its heading, its size and the
+    // width of its panel, the result text and the calculate button's caption.
+    const char* title;
+    const char* heading;
+    QSize size;
+    int panelWidth;
+    const char* resultAtStart;
+    const char* button1;
+    // The controls the Tab key goes through, in order, from the first field to the last control.
+    std::vector<const char*> tabOrder;
 };
 
 template <class Form, class... Args>
@@ -62,26 +75,90 @@ std::vector<FieldName> WallPaintFields()
     return fields;
 }
 
+const char* const kShortResult = "Remplissez les champs puis appuyez sur \"Calculer\".";
+const char* const kSpacedResult = "Remplissez les champs puis appuyez sur \"Calculer\". ";
+
+// The two paint windows differ by the openings' row, on the wall only.
+Window PaintWindow(paint::TVariant variant)
+{
+    const bool wall = variant == paint::TVariant::Wall;
+    // Tab order: the fields and supports top to bottom, then the three buttons.
+    std::vector<const char*> tabOrder{"EditSurf"};
+    if (wall)
+        tabOrder.push_back("_EditSurfMoins");
+    for (const char* name : {"EditCouches", "Choix5", "Choix1", "Choix2", "Choix3", "Choix4", "EditRdt", "Button1",
+                             "BtnPrint", "BtnQuit"})
+        tabOrder.push_back(name);
+    return {.program = wall ? "wall_paint" : "ceiling_paint",
+            .create = Make<paint::TForm1>(variant),
+            .fields = wall ? WallPaintFields() : kPaintFields,
+            .title = wall ? "Calculatrice Peinture murale" : "Calculatrice Peinture de plafond",
+            .heading = wall ? "Détermination de la quantité nécessaire\rde peinture pour un mur"
+                            : "Détermination de la quantité nécessaire\rde peinture pour un plafond",
+            .size = wall ? QSize(396, 414) : QSize(395, 374),
+            .panelWidth = 300,
+            .resultAtStart = kShortResult,
+            .button1 = "Calculer",
+            .tabOrder = tabOrder};
+}
+
 const std::vector<Window>& Windows()
 {
     static const std::vector<Window> windows{
-        {"concrete_mix", Make<concrete_mix::TForm1>(),
-         {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}}},
-        {"roof_slope", Make<roof_slope::TForm1>(),
-         {{"_EditDeg", "Label4", "Pente du toit en degrés :"}, {"_EditPourc", "Label1", "Pente du toit en poucentage :"}}},
-        {"wall_paint", Make<paint::TForm1>(paint::TVariant::Wall), WallPaintFields()},
-        {"ceiling_paint", Make<paint::TForm1>(paint::TVariant::Ceiling), kPaintFields},
-        {"wallpaper_rolls", Make<wallpaper_rolls::TForm1>(),
-         {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
-          {"EditHautMur", "Label3", "Hauteur des murs à couvrir :"},
-          {"_EditRaccords", "Label4", "Largeur des raccords (facultatif) :"},
-          {"EditLongR", nullptr, "Longueur d'un rouleau"},
-          {"EditLargR", nullptr, "Largeur d'un rouleau"}}},
-        {"floor_tiles", Make<floor_tiles::TForm1>(),
-         {{"EditSurf", "Label1", "Surface à couvrir :"},
-          {"EditLongDalle", "Label4", "Longueur d'un carreau"},
-          {"EditLargDalle", "Label3", "Largeur d'un carreau :"},
-          {"EditDallesPaquet", "Label2", "Nombre de carreaux par paquet :"}}},
+        {.program = "concrete_mix",
+         .create = Make<concrete_mix::TForm1>(),
+         .fields = {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}},
+         .title = "Calculatrice Béton - Mortier",
+         .heading = "Détermination des quantités nécessaires\rpour faire du béton ou du mortier",
+         .size = QSize(399, 337),
+         .panelWidth = 300,
+         .resultAtStart = kShortResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
+        {.program = "roof_slope",
+         .create = Make<roof_slope::TForm1>(),
+         .fields = {{"_EditDeg", "Label4", "Pente du toit en degrés :"},
+                    {"_EditPourc", "Label1", "Pente du toit en poucentage :"}},
+         .title = "Convertisseur de pentes",
+         .heading = "Conversion Degrés / Pourcents\rd'une pente de toit",
+         .size = QSize(404, 299),
+         .panelWidth = 313,
+         .resultAtStart = "Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". ",
+         .button1 = "Convertir",
+         // The two modes come last. The disabled percent field is in the chain although Tab passes
+         // it by for now.
+         .tabOrder = {"_EditDeg", "_EditPourc", "Button1", "BtnPrint", "BtnQuit", "DegBtn", "PourcBtn"}},
+        PaintWindow(paint::TVariant::Wall),
+        PaintWindow(paint::TVariant::Ceiling),
+        {.program = "wallpaper_rolls",
+         .create = Make<wallpaper_rolls::TForm1>(),
+         .fields = {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
+                    {"EditHautMur", "Label3", "Hauteur des murs à couvrir :"},
+                    {"_EditRaccords", "Label4", "Largeur des raccords (facultatif) :"},
+                    {"EditLongR", nullptr, "Longueur d'un rouleau"},
+                    {"EditLargR", nullptr, "Largeur d'un rouleau"}},
+         .title = "Calculatrice papier peint",
+         .heading = "Détermination du nombre de\rrouleaux de papier peint",
+         .size = QSize(404, 54 + 245 + 26 + 6),
+         .panelWidth = 313,
+         .resultAtStart = kSpacedResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
+                      "BtnQuit"}},
+        {.program = "floor_tiles",
+         .create = Make<floor_tiles::TForm1>(),
+         .fields = {{"EditSurf", "Label1", "Surface à couvrir :"},
+                    {"EditLongDalle", "Label4", "Longueur d'un carreau"},
+                    {"EditLargDalle", "Label3", "Largeur d'un carreau :"},
+                    {"EditDallesPaquet", "Label2", "Nombre de carreaux par paquet :"}},
+         .title = "Calculatrice Carrelage",
+         .heading = "Détermination du nombre de\rpaquets de carreaux",
+         .size = QSize(404, 299),
+         .panelWidth = 313,
+         .resultAtStart = kSpacedResult,
+         .button1 = "Calculer",
+         .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
+                      "BtnQuit"}},
     };
     return windows;
 }
@@ -120,7 +197,7 @@ void VerifyThePanelHoldsTheText(calcframe::TForm1& form, int lines)
     QCOMPARE(form.height(), form.Panel1->y() + form.Panel1->height());
 }
 
-// The window as this screen shows it, one picture pixel a screen pixel.
+// The window as this screen shows it, one image pixel a device pixel.
 QImage OnThisScreen(QWidget& widget)
 {
     QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -128,7 +205,7 @@ QImage OnThisScreen(QWidget& widget)
     return image;
 }
 
-// How far a scaled picture, shrunk back to 100 % by averaging, lies from the 100 % picture: the
+// How far a scaled image, shrunk back to ratio 1 by averaging, lies from the image at ratio 1: the
 // root mean square of the three colour channels' differences, from 0 to 1.
 double ShrunkBackRmse(const QImage& at100, const QImage& scaled)
 {
@@ -181,12 +258,48 @@ private slots:
     void init() { StartTest(messages); }
     void cleanup() { Select(0, {}); }
 
-    void everyFieldIsNamedForWhatItHolds_data()
+    void startsAsDesigned_data()
     {
         QTest::addColumn<int>("window");
         for (std::size_t i = 0; i < Windows().size(); ++i)
             QTest::newRow(Windows()[i].program) << int(i);
     }
+    void startsAsDesigned()
+    {
+        const Window& w = Current();
+        const std::unique_ptr<calcframe::TForm1> form = w.create();
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(w.title));
+        QCOMPARE(calcframe::Application().Title(), QString::fromUtf8(w.title));
+        QCOMPARE(form->LblTitre->Caption(), QString::fromUtf8(w.heading));
+        QCOMPARE(form->size(), w.size);
+        QCOMPARE(form->Panel1->geometry(), QRect(93, 54, w.panelWidth, w.size.height() - 54));
+        QCOMPARE(form->ResultText(), QString::fromUtf8(w.resultAtStart));
+        QCOMPARE(form->Button1->text(), QString::fromUtf8(w.button1));
+        QVERIFY(form->Button1->font().bold());
+        for (std::size_t i = 0; i + 1 < w.tabOrder.size(); ++i) {
+            auto* from = form->findChild<QWidget*>(QLatin1String(w.tabOrder[i]));
+            QVERIFY2(from, w.tabOrder[i]);
+            QCOMPARE(NextTabStop(from)->objectName(), QLatin1String(w.tabOrder[i + 1]));
+        }
+    }
+
+    // Every control lies inside the panel, the heading's two lines are whole and every choice's
+    // caption fits its button.
+    void everyCaptionFitsItsPlace_data() { startsAsDesigned_data(); }
+    void everyCaptionFitsItsPlace()
+    {
+        const std::unique_ptr<calcframe::TForm1> form = Current().create();
+        const QRect panel(QPoint(0, 0), form->Panel1->size());
+        for (QWidget* w : form->Panel1->findChildren<QWidget*>())
+            QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
+        QCOMPARE(form->LblTitre->height(), 26);
+        for (QRadioButton* r : form->Panel1->findChildren<QRadioButton*>()) {
+            const int needed = r->sizeHint().width();
+            QVERIFY2(needed <= r->width(), qPrintable(r->text() + " needs " + QString::number(needed)));
+        }
+    }
+
+    void everyFieldIsNamedForWhatItHolds_data() { startsAsDesigned_data(); }
     void everyFieldIsNamedForWhatItHolds()
     {
         const Window& w = Current();
@@ -211,7 +324,7 @@ private slots:
         QVERIFY(messages.boxes.isEmpty());
     }
 
-    void theResultPanelHoldsFourLines_data() { everyFieldIsNamedForWhatItHolds_data(); }
+    void theResultPanelHoldsFourLines_data() { startsAsDesigned_data(); }
     void theResultPanelHoldsFourLines()
     {
         const Window& w = Current();
@@ -234,10 +347,11 @@ private slots:
         QVERIFY(messages.boxes.isEmpty());
     }
 
-    // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at 100 %, only bigger. At whole
-    // scales its text is the 100 % text, each pixel a block of pixels; between them, shrunk back, it
-    // lies near the 100 % window. What prints is the 100 % window, whatever the screen.
-    void looksAsAtOneHundredPercentOnAScaledScreen_data() { everyFieldIsNamedForWhatItHolds_data(); }
+    // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at device pixel ratio 1, only
+    // bigger. At whole ratios its text is the text at ratio 1, each pixel a block of device pixels;
+    // at fractional ones, shrunk back, it lies near the window at ratio 1. What prints is the window
+    // at ratio 1, whatever the screen.
+    void looksAsAtOneHundredPercentOnAScaledScreen_data() { startsAsDesigned_data(); }
     void looksAsAtOneHundredPercentOnAScaledScreen()
     {
         const qreal scale = qApp->devicePixelRatio();
@@ -249,8 +363,8 @@ private slots:
         QCOMPARE(at100.size(), form->size());
         QCOMPARE(shown.size(), form->size() * scale);
         const double rmse = ShrunkBackRmse(at100, shown);
-        // Between whole scales a window pixel straddles screen pixels and shrinking back blurs it:
-        // even the face alone, drawn exactly at 125 %, lies 0.10 from its 100 % self.
+        // At a fractional ratio a logical pixel straddles device pixels and shrinking back blurs it:
+        // even the font alone, drawn exactly at 1.25, lies 0.10 from itself at ratio 1.
         const double limit = scale >= 2 ? 0.06 : scale >= 1.5 ? 0.09 : 0.10;
         QVERIFY2(rmse <= limit, qPrintable(QStringLiteral("RMSE %1").arg(rmse)));
 
@@ -268,7 +382,7 @@ private slots:
             }
         }
 
-        // The pictures print as a 100 % screen shows them, not from their larger versions.
+        // The pictures print as a screen of ratio 1 shows them, not from their larger versions.
         QImage picture(form->Image1->size(), QImage::Format_RGB32);
         picture.fill(form->palette().color(QPalette::Window));
         QPainter(&picture).drawPixmap(0, 0, form->Image1->pixmap());
@@ -276,7 +390,7 @@ private slots:
     }
 
     // Frame-level, on a scaled screen: the heading, a row's label and a field holding "999,99" are
-    // whole, neither clipped nor spread: their ink covers the scaled rectangle of the 100 % ink.
+    // whole, neither clipped nor spread: their ink covers the scaled rectangle of their ink at ratio 1.
     void textIsWholeOnAScaledScreen()
     {
         const qreal scale = qApp->devicePixelRatio();

@@ -78,9 +78,12 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {QStringLiteral("Calculatrice papier peint"),
-            QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"), QStringLiteral("Calculer"),
-            QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "), 404, 313, 40, 178, 182, 52, 245};
+    return {.title = QStringLiteral("Calculatrice papier peint"),
+            .heading = QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"),
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
+            .clientWidth = 404, .panelWidth = 313, .image1Top = 40, .image2Top = 178,
+            .shapeResultTop = 182, .shapeResultHeight = 52, .buttonRowTop = 245};
 }
 
 }  // namespace wallpaper_rolls

@@ -67,7 +67,7 @@ bool ParseExtended(const std::string& s, char separator, Extended& result)
 
     Extended acc = Materialize(Extended(0));
     bool consumed = false;
-    int fraction_digits = 0;
+    int fractionDigits = 0;
     while (i < n && IsDigit(s[i])) {
         acc = Materialize(Materialize(acc) * 10 + (s[i] - '0'));
         consumed = true;
@@ -78,7 +78,7 @@ bool ParseExtended(const std::string& s, char separator, Extended& result)
         ++i;
         while (i < n && IsDigit(s[i])) {
             acc = Materialize(Materialize(acc) * 10 + (s[i] - '0'));
-            ++fraction_digits;
+            ++fractionDigits;
             ++i;
         }
     }
@@ -88,9 +88,9 @@ bool ParseExtended(const std::string& s, char separator, Extended& result)
     int exponent = 0;
     if (i < n && (s[i] == 'E' || s[i] == 'e')) {
         ++i;
-        bool exponent_negative = false;
+        bool exponentNegative = false;
         if (i < n && (s[i] == '+' || s[i] == '-')) {
-            exponent_negative = s[i] == '-';
+            exponentNegative = s[i] == '-';
             ++i;
         }
         // Reading stops once the exponent reaches 500: a longer run of digits is left over
@@ -99,7 +99,7 @@ bool ParseExtended(const std::string& s, char separator, Extended& result)
             exponent = exponent * 10 + (s[i] - '0');
             ++i;
         }
-        if (exponent_negative)
+        if (exponentNegative)
             exponent = -exponent;
     }
 
@@ -109,7 +109,7 @@ bool ParseExtended(const std::string& s, char separator, Extended& result)
         return false;
 
     // Fraction digits can be any number: long runs saturate well beyond the zero limit.
-    const long long power = static_cast<long long>(exponent) - fraction_digits;
+    const long long power = static_cast<long long>(exponent) - fractionDigits;
     const int clamped = power > kPowerLimit ? kPowerLimit : power < -kPowerLimit ? -kPowerLimit : static_cast<int>(power);
     acc = ScaleByPowerOfTen(acc, clamped);
     if (negative)

@@ -55,10 +55,10 @@ char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90)
     if (key == kBackspace) {
         // let through
     } else if (key == U',') {
-        field.SetCtl3D(true);
+        field.SetDecimalMarkTyped(true);
     } else if (key == U'.') {
         key = U',';
-        field.SetCtl3D(true);
+        field.SetDecimalMarkTyped(true);
     } else if (!IsDigit(key)) {
         key = kRefused;
     } else {
@@ -72,28 +72,28 @@ char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90)
                 key = kRefused;
         } else if (candidate.size() > 3) {
             key = kRefused;
-        } else if (field.Ctl3D()) {
-            field.SetCtl3D(false);
+        } else if (field.DecimalMarkTyped()) {
+            field.SetDecimalMarkTyped(false);
         }
     }
-    // One decimal mark only. The flag set above stays set even so.
+    // One decimal mark only. A second one is refused, but it still counts as typed.
     if (key == U',' && field.Text().find(',') != std::string::npos)
         key = kRefused;
     return key;
 }
 
-void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+void DecimalChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText)
 {
-    if (field.Ctl3D() && field.Text().find(',') == std::string::npos) {
+    if (field.DecimalMarkTyped() && field.Text().find(',') == std::string::npos) {
         // The typed decimal mark is gone: drop the decimals rather than join them to the whole
         // part (12,5 without its comma is 12, not 125).
-        field.SetText(std::to_string(field.Tag()));
-        field.SetCtl3D(false);
+        field.SetText(std::to_string(field.IntegerPart()));
+        field.SetDecimalMarkTyped(false);
         field.SetSelStart(static_cast<int>(Utf8ToChars(field.Text()).size()));
     }
     if (!field.Text().empty())
-        field.SetTag(LowInt32(Trunc(TextToFloat(field.Text()))));
-    set_result(reset_text);
+        field.SetIntegerPart(LowInt32(Trunc(TextToFloat(field.Text()))));
+    setResult(resetText);
 }
 
 void DecimalExit(TEditField& field)
@@ -102,9 +102,9 @@ void DecimalExit(TEditField& field)
     if (text.size() > 1 && text[0] == ',')
         field.SetText("0" + text);
     if (field.Text() == ",") {
-        // The rule removes the comma, not the user: without clearing the decimal-mark flag first,
+        // The rule removes the comma, not the user: without clearing the typed decimal mark first,
         // the change handler would put the integer part (0) back instead of the repair.
-        field.SetCtl3D(false);
+        field.SetDecimalMarkTyped(false);
         field.SetText("1");
         return;
     }
@@ -120,11 +120,11 @@ char32_t IntegerKeyPress(TEditField& field, char32_t key)
     return Candidate(field, key).size() > 3 ? kRefused : key;
 }
 
-void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text)
+void IntegerChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText)
 {
     if (!field.Text().empty())
         TextToFloat(field.Text());
-    set_result(reset_text);
+    setResult(resetText);
 }
 
 void IntegerExit(TEditField& field)

@@ -34,12 +34,14 @@ public:
     virtual int SelStart() const = 0;   // characters before the caret
     virtual int SelLength() const = 0;  // characters selected after SelStart
     virtual void SetSelStart(int position) = 0;
-    // The integer part of a decimal field.
-    virtual std::int32_t Tag() const = 0;
-    virtual void SetTag(std::int32_t tag) = 0;
-    // The decimal-mark flag of a decimal field: set when a decimal mark is typed.
-    virtual bool Ctl3D() const = 0;
-    virtual void SetCtl3D(bool flag) = 0;
+    // The integer part of a decimal field: its text's value truncated toward zero (the low 32 bits),
+    // kept by the change handler so that it can be put back when a typed decimal mark is deleted.
+    virtual std::int32_t IntegerPart() const = 0;
+    virtual void SetIntegerPart(std::int32_t integerPart) = 0;
+    // The decimal-mark flag of a decimal field: set when a decimal mark is typed, cleared when a
+    // digit is typed and the text still has no decimal mark.
+    virtual bool DecimalMarkTyped() const = 0;
+    virtual void SetDecimalMarkTyped(bool typed) = 0;
 };
 
 using ResultTextSetter = std::function<void(const std::string&)>;
@@ -50,11 +52,11 @@ using ResultTextSetter = std::function<void(const std::string&)>;
 char32_t DecimalKeyPress(TEditField& field, char32_t key, bool limit90 = false);
 char32_t IntegerKeyPress(TEditField& field, char32_t key);
 
-// Change handlers. The decimal one restores the whole part when a typed decimal mark is gone
-// and keeps the integer part up to date; both put reset_text into the result text. A text that
+// Change handlers. The decimal one restores the integer part when a typed decimal mark is gone
+// and keeps the integer part up to date; both put resetText into the result text. A text that
 // is no number raises EConvertError before the result text is touched.
-void DecimalChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text = kResetText);
-void IntegerChange(TEditField& field, const ResultTextSetter& set_result, const std::string& reset_text = kResetText);
+void DecimalChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText = kResetText);
+void IntegerChange(TEditField& field, const ResultTextSetter& setResult, const std::string& resetText = kResetText);
 
 // Exit rules: an empty field, a lone comma or "0" (unless the name begins with "_") becomes "1";
 // a decimal text that begins with a comma gets a "0" in front.

@@ -23,13 +23,13 @@ constexpr std::int64_t MulDivRounded(std::int64_t a, std::int64_t b, std::int64_
     return (2 * a * b + c) / (2 * c);
 }
 
-constexpr PrintSize PrintToFitSize(std::int64_t image_width, std::int64_t image_height,
-                                   std::int64_t page_width, std::int64_t page_height)
+constexpr PrintSize PrintToFitSize(std::int64_t imageWidth, std::int64_t imageHeight,
+                                   std::int64_t pageWidth, std::int64_t pageHeight)
 {
-    const std::int64_t width = MulDivRounded(image_width, page_height, image_height);
-    if (width < page_width)
-        return {width, page_height};
-    return {page_width, MulDivRounded(image_height, page_width, image_width)};
+    const std::int64_t width = MulDivRounded(imageWidth, pageHeight, imageHeight);
+    if (width < pageWidth)
+        return {width, pageHeight};
+    return {pageWidth, MulDivRounded(imageHeight, pageWidth, imageWidth)};
 }
 
 }  // namespace korvane

@@ -12,8 +12,9 @@
 #include "calcframe/application.h"
 #include "calcframe/core/convertisseurs_utils.h"
 #include "calcframe/core/entry_fields.h"
-#include "calcframe/tests/message_box_recorder.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -26,8 +27,7 @@ const QString kShortReset = QString::fromUtf8(korvane::kShortResetText);
 class FieldsForm : public TForm1 {
 public:
     FieldsForm()
-        : TForm1({QStringLiteral("Champs"), QStringLiteral("Champs\rd'essai"), QStringLiteral("Calculer"), kShortReset,
-                  399, 300, 32, 162, 158, 83, 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Champs"), QStringLiteral("Champs\rd'essai")))
     {
         const auto add = [this](const char* name, int top, const char* text, const TFieldRules& rules) {
             return AddField(QString::fromUtf8(name), QStringLiteral("S") + QString::fromUtf8(name), QPoint(230, top),
@@ -71,7 +71,7 @@ void Type(TEdit* field, const QString& keys)
 class EntryFieldWidgetTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
 
 private slots:
     void initTestCase()
@@ -219,12 +219,12 @@ private slots:
 
         // A pasted NUL character does not cut the reported text short.
         messages.boxes.clear();
-        const QString with_nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        const QString withNul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
         form.EditVol->selectAll();
-        form.EditVol->insert(with_nul);
-        QCOMPARE(form.EditVol->text(), with_nul);
+        form.EditVol->insert(withNul);
+        QCOMPARE(form.EditVol->text(), withNul);
         QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, "\"" + with_nul + QStringLiteral("\" n'est pas une valeur correcte."));
+        QCOMPARE(messages.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
 
         // With a non-number in the degree field, a typed digit is reported and not inserted.
         messages.boxes.clear();

@@ -11,67 +11,13 @@
 #include "calcframe/core/convertisseurs_utils.h"
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
-#include "common/core/utf8.h"
+#include "tests/support/memory_field.h"
 
 using namespace korvane;
 
 namespace {
 
-// A field held in memory, wired like a window's field: a different text runs the change
-// handler at once, nested.
-class MemoryField : public TEditField {
-public:
-    MemoryField(std::string name, std::string text, bool flag = false)
-        : name_(std::move(name)), text_(std::move(text)), flag_(flag)
-    {
-        caret_ = static_cast<int>(Utf8ToChars(text_).size());
-    }
-
-    std::function<void()> OnChange;
-    int changes = 0;
-
-    // The user's own edit: the text changes without the key filter, then the change handler runs.
-    void Edit(const std::string& text)
-    {
-        SetText(text);
-    }
-
-    std::string Name() const override { return name_; }
-    std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override
-    {
-        if (text == text_)
-            return;
-        text_ = text;
-        caret_ = static_cast<int>(Utf8ToChars(text_).size());
-        sel_length_ = 0;
-        ++changes;
-        if (OnChange)
-            OnChange();
-    }
-    int SelStart() const override { return caret_; }
-    int SelLength() const override { return sel_length_; }
-    void SetSelStart(int position) override
-    {
-        caret_ = position;
-        sel_length_ = 0;
-    }
-    void Select(int start, int length)
-    {
-        caret_ = start;
-        sel_length_ = length;
-    }
-    std::int32_t Tag() const override { return tag_; }
-    void SetTag(std::int32_t tag) override { tag_ = tag; }
-    bool Ctl3D() const override { return flag_; }
-    void SetCtl3D(bool flag) override { flag_ = flag; }
-
-private:
-    std::string name_, text_;
-    int caret_ = 0, sel_length_ = 0;
-    std::int32_t tag_ = 0;
-    bool flag_ = false;
-};
+using korvane_test::MemoryField;
 
 class EntryFields : public ::testing::Test {
 protected:
@@ -90,11 +36,11 @@ TEST_F(EntryFields, DecimalKeyFilter)
 {
     struct Case {
         const char* text;
-        int sel_start, sel_length;
+        int selStart, selLength;
         bool flag;
         char32_t key;
         char32_t expected;
-        bool flag_after;
+        bool flagAfter;
         bool limit90 = false;
     };
     const Case cases[] = {
@@ -125,10 +71,10 @@ TEST_F(EntryFields, DecimalKeyFilter)
     };
     for (const Case& c : cases) {
         MemoryField field("EditVol", c.text, c.flag);
-        field.Select(c.sel_start, c.sel_length);
+        field.Select(c.selStart, c.selLength);
         SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key));
         EXPECT_EQ(DecimalKeyPress(field, c.key, c.limit90), c.expected);
-        EXPECT_EQ(field.Ctl3D(), c.flag_after);
+        EXPECT_EQ(field.DecimalMarkTyped(), c.flagAfter);
         EXPECT_EQ(field.Text(), c.text) << "the filter never edits the text itself";
     }
 }
@@ -144,7 +90,7 @@ TEST_F(EntryFields, IntegerKeyFilter)
 {
     struct Case {
         const char* text;
-        int sel_start, sel_length;
+        int selStart, selLength;
         char32_t key, expected;
     };
     const Case cases[] = {
@@ -154,12 +100,12 @@ TEST_F(EntryFields, IntegerKeyFilter)
     };
     for (const Case& c : cases) {
         MemoryField field("EditCouches", c.text);
-        field.Select(c.sel_start, c.sel_length);
+        field.Select(c.selStart, c.selLength);
         EXPECT_EQ(IntegerKeyPress(field, c.key), c.expected) << c.text << " key " << std::uint32_t(c.key);
     }
 }
 
-TEST_F(EntryFields, RemovingATypedCommaRestoresTheWholePart)
+TEST_F(EntryFields, RemovingATypedCommaRestoresTheIntegerPart)
 {
     MemoryField field("EditVol", "");
     WireDecimal(field);
@@ -169,14 +115,14 @@ TEST_F(EntryFields, RemovingATypedCommaRestoresTheWholePart)
     EXPECT_EQ(DecimalKeyPress(field, U',', false), U',');
     field.Edit("12,");
     field.Edit("12,5");
-    EXPECT_EQ(field.Tag(), 12);
+    EXPECT_EQ(field.IntegerPart(), 12);
     results.clear();
     const int changes = field.changes;
 
     field.Edit("125");  // Backspace over the comma
     EXPECT_EQ(field.Text(), "12");
-    EXPECT_FALSE(field.Ctl3D());
-    EXPECT_EQ(field.Tag(), 12);
+    EXPECT_FALSE(field.DecimalMarkTyped());
+    EXPECT_EQ(field.IntegerPart(), 12);
     EXPECT_EQ(field.SelStart(), 2);
     // The user's change, and the restoring one, nested; setting "12" again ran nothing.
     EXPECT_EQ(field.changes - changes, 2);
@@ -190,8 +136,8 @@ TEST_F(EntryFields, ChangeHandlerCases)
         const char* initial;
         bool flag;
         const char* edit;
-        const char* text_after;
-        std::int32_t tag_after;
+        const char* textAfter;
+        std::int32_t tagAfter;
     };
     const Case cases[] = {
         {"EditHautMur", "2,5", false, "25", "25", 25},     // a stored comma: no flag, no restoring
@@ -207,8 +153,8 @@ TEST_F(EntryFields, ChangeHandlerCases)
         WireDecimal(field);
         results.clear();
         field.Edit(c.edit);
-        EXPECT_EQ(field.Text(), c.text_after);
-        EXPECT_EQ(field.Tag(), c.tag_after);
+        EXPECT_EQ(field.Text(), c.textAfter);
+        EXPECT_EQ(field.IntegerPart(), c.tagAfter);
         EXPECT_FALSE(results.empty());
         EXPECT_EQ(results.back(), kResetText);
     }
@@ -221,10 +167,10 @@ TEST_F(EntryFields, AChangeToANonNumberRaisesAndKeepsTheIntegerPartAndResult)
     field.Edit("8,5");
     results.clear();
     EXPECT_THROW(field.Edit("12a"), EConvertError);
-    EXPECT_EQ(field.Tag(), 8);
+    EXPECT_EQ(field.IntegerPart(), 8);
     EXPECT_TRUE(results.empty());
     EXPECT_THROW(field.Edit("1e19"), EInvalidOp);  // whole part beyond 64 bits
-    EXPECT_EQ(field.Tag(), 8);
+    EXPECT_EQ(field.IntegerPart(), 8);
 
     MemoryField integer("EditCouches", "1");
     integer.OnChange = [&] {
@@ -241,8 +187,8 @@ TEST_F(EntryFields, ExitRule)
     struct Case {
         const char* name;
         const char* text;
-        const char* decimal_after;
-        const char* integer_after;
+        const char* decimalAfter;
+        const char* integerAfter;
     };
     const Case cases[] = {
         {"EditVol", "", "1", "1"},       {"EditVol", ",", "1", ","},
@@ -257,15 +203,15 @@ TEST_F(EntryFields, ExitRule)
         MemoryField decimal(c.name, c.text);
         WireDecimal(decimal);
         DecimalExit(decimal);
-        EXPECT_EQ(decimal.Text(), c.decimal_after);
+        EXPECT_EQ(decimal.Text(), c.decimalAfter);
         // Every repair is a change: the integer part follows it and the reset text shows.
-        if (std::string(c.text) != c.decimal_after) {
+        if (std::string(c.text) != c.decimalAfter) {
             EXPECT_EQ(results.back(), kResetText);
-            EXPECT_EQ(decimal.Tag(), std::int32_t(TextToFloat(c.decimal_after)));
+            EXPECT_EQ(decimal.IntegerPart(), std::int32_t(TextToFloat(c.decimalAfter)));
         }
         MemoryField integer(c.name, c.text);
         IntegerExit(integer);
-        EXPECT_EQ(integer.Text(), c.integer_after);
+        EXPECT_EQ(integer.Text(), c.integerAfter);
     }
 }
 
@@ -278,8 +224,8 @@ TEST_F(EntryFields, ALoneTypedCommaIsRepairedToOne)
     field.Edit(",");
     DecimalExit(field);
     EXPECT_EQ(field.Text(), "1");
-    EXPECT_EQ(field.Tag(), 1);
-    EXPECT_FALSE(field.Ctl3D());
+    EXPECT_EQ(field.IntegerPart(), 1);
+    EXPECT_FALSE(field.DecimalMarkTyped());
 }
 
 }  // namespace

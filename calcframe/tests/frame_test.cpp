@@ -30,21 +30,20 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/core/printfit.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
-#include "common/tests/scratch.h"
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/scratch.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
-using window_test::NextTabStop;
+using korvane_test::NextTabStop;
 
 namespace {
 
 TFrameSettings Settings(const QString& heading)
 {
-    return {QStringLiteral("Calculatrice d'essai"), heading, QStringLiteral("Calculer"),
-            QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."), 399, 300, 32, 162, 158, 83, 251};
+    return korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), heading);
 }
 
 // A calculator whose calculate button runs whatever the test asks for.
@@ -131,12 +130,22 @@ private:
     TPrintQueue queue_;
 };
 
+// What escapes a handler: our own conversion error, two faults of the floating-point unit, or
+// something that is none of our errors.
+enum class HandlerError { Conversion, DivisionByZero, Overflow, Unknown };
+
+// Why a queue does not take the page.
+enum class QueueFault { NoDefaultQueue, NotAcceptingJobs, Stopped, JobRefused, NoPrintableArea };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(HandlerError)
+Q_DECLARE_METATYPE(QueueFault)
 
 class FrameTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
     QList<QUrl> opened;
 
 public slots:
@@ -267,9 +276,10 @@ private slots:
             QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
     }
 
-    // The windows were laid out and drawn with the bitmap face. At 100 % the face they now have
-    // must draw every character of it as it did, to the pixel and the advance: in regular, and in
-    // bold, which the desktop of that face drew twice, one pixel apart, one pixel wider a letter.
+    // The windows were laid out and drawn with the bitmap font. At a device pixel ratio of 1 the
+    // outline font made from it must draw every character as the bitmap did, to the pixel and the
+    // advance: in regular, and in bold, which that font's desktop drew twice, one pixel apart, each
+    // letter one pixel wider.
     void theFaceDrawsLikeTheBitmapFaceAtOneHundredPercent()
     {
         const QStringList bitmapFamilies =
@@ -326,33 +336,33 @@ private slots:
 
     void errorsEscapingAHandlerAreReported_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<HandlerError>("kind");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("conversion") << 0 << "\"12a\" n'est pas une valeur correcte.";
-        QTest::newRow("division by zero") << 1 << "Division par zéro en virgule flottante.";
-        QTest::newRow("overflow") << 2 << "Débordement en virgule flottante.";
-        QTest::newRow("unknown") << 3 << "Erreur inconnue.";
+        QTest::newRow("conversion") << HandlerError::Conversion << "\"12a\" n'est pas une valeur correcte.";
+        QTest::newRow("division by zero") << HandlerError::DivisionByZero << "Division par zéro en virgule flottante.";
+        QTest::newRow("overflow") << HandlerError::Overflow << "Débordement en virgule flottante.";
+        QTest::newRow("unknown") << HandlerError::Unknown << "Erreur inconnue.";
     }
     void errorsEscapingAHandlerAreReported()
     {
-        QFETCH(int, kind);
+        QFETCH(HandlerError, kind);
         QFETCH(QString, shown);
         TestForm form;
         form.show();
-        bool rest_ran = false;
+        bool restRan = false;
         form.OnCalculate = [&] {
             korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
             form.SetResultText(QStringLiteral("avant"));
             switch (kind) {
-            case 0: throw korvane::EConvertError("\"12a\" n'est pas une valeur correcte");
-            case 1: korvane::FDiv(1, 0); break;
-            case 2: korvane::Narrow(1e400L); break;
-            default: throw 42;
+            case HandlerError::Conversion: throw korvane::EConvertError("\"12a\" n'est pas une valeur correcte");
+            case HandlerError::DivisionByZero: korvane::FDiv(1, 0); break;
+            case HandlerError::Overflow: korvane::Narrow(1e400L); break;
+            case HandlerError::Unknown: throw 42;
             }
-            rest_ran = true;
+            restRan = true;
         };
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QVERIFY(!rest_ran);
+        QVERIFY(!restRan);
         QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
@@ -377,7 +387,8 @@ private slots:
         QFETCH(bool, landscape);
         // US Letter with uneven margins, so that a misplaced origin or a swapped margin shows.
         korvane::PrintDestination letter;
-        letter.mediaColDefault = korvane::PrintMedium{"na_letter_8.5x11in", 21590, 27940, 600, 1200, 300, 400};
+        letter.mediaColDefault = korvane::PrintMedium{.name = "na_letter_8.5x11in", .width = 21590, .length = 27940,
+                                                      .left = 600, .bottom = 1200, .right = 300, .top = 400};
         letter.orientationDefault = landscape ? 4 : 3;
         TPrintQueue queue;
         queue.name = "bureau";
@@ -408,42 +419,47 @@ private slots:
         const double top = landscape ? 6 : 4;
         const double right = landscape ? 4 : 3;
         const double bottom = landscape ? 3 : 12;
-        const double page_w = (landscape ? 792 : 612) * 1200 / 72;
-        const double page_h = (landscape ? 612 : 792) * 1200 / 72;
+        const double pageW = (landscape ? 792 : 612) * 1200 / 72;
+        const double pageH = (landscape ? 612 : 792) * 1200 / 72;
         const QRect printed = form.LastPrintedRect();
         QVERIFY2(qAbs(printed.left() - px(left)) <= 1 && qAbs(printed.top() - px(top)) <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(printed.left()).arg(printed.top())));
-        const double area_w = page_w - px(left) - px(right);
-        const double area_h = page_h - px(top) - px(bottom);
-        QVERIFY(printed.width() <= area_w + 1 && printed.height() <= area_h + 1);
-        QVERIFY(qAbs(printed.width() - area_w) <= 1 || qAbs(printed.height() - area_h) <= 1);
+        const double areaW = pageW - px(left) - px(right);
+        const double areaH = pageH - px(top) - px(bottom);
+        QVERIFY(printed.width() <= areaW + 1 && printed.height() <= areaH + 1);
+        QVERIFY(qAbs(printed.width() - areaW) <= 1 || qAbs(printed.height() - areaH) <= 1);
         QVERIFY(qAbs(double(printed.width()) / printed.height() - 399.0 / 337.0) < 0.01);
     }
 
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
     {
-        QTest::addColumn<int>("fault");
+        QTest::addColumn<QueueFault>("fault");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no default queue") << 0 << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
-        QTest::newRow("not accepting jobs") << 1 << "L'imprimante « bureau » n'accepte pas de travaux d'impression.";
-        QTest::newRow("stopped") << 2 << "L'imprimante « bureau » est arrêtée.";
-        QTest::newRow("job refused") << 3 << "L'imprimante « bureau » a refusé l'impression : client-error-not-possible.";
-        QTest::newRow("no printable area") << 4 << "L'imprimante « bureau » n'a pas de zone imprimable sur son papier.";
+        QTest::newRow("no default queue")
+            << QueueFault::NoDefaultQueue << "Aucune imprimante par défaut n'est actuellement sélectionnée.";
+        QTest::newRow("not accepting jobs")
+            << QueueFault::NotAcceptingJobs << "L'imprimante « bureau » n'accepte pas de travaux d'impression.";
+        QTest::newRow("stopped") << QueueFault::Stopped << "L'imprimante « bureau » est arrêtée.";
+        QTest::newRow("job refused")
+            << QueueFault::JobRefused << "L'imprimante « bureau » a refusé l'impression : client-error-not-possible.";
+        QTest::newRow("no printable area")
+            << QueueFault::NoPrintableArea << "L'imprimante « bureau » n'a pas de zone imprimable sur son papier.";
     }
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError()
     {
-        QFETCH(int, fault);
+        QFETCH(QueueFault, fault);
         QFETCH(QString, shown);
         TPrintQueue queue;
         queue.name = "bureau";
-        queue.acceptingJobs = fault != 1;
-        queue.stopped = fault == 2;
+        queue.acceptingJobs = fault != QueueFault::NotAcceptingJobs;
+        queue.stopped = fault == QueueFault::Stopped;
         korvane::PrintDestination card;
-        card.mediaColDefault = korvane::PrintMedium{"", 10000, 15000, 5000, 0, fault == 4 ? 5000 : 0, 0};
+        card.mediaColDefault = korvane::PrintMedium{.name = "", .width = 10000, .length = 15000,
+                                                    .left = 5000, .bottom = 0, .right = fault == QueueFault::NoPrintableArea ? 5000 : 0, .top = 0};
         queue.page = korvane::PageForDestination(card);
         auto* backend = new StandInQueue(queue);
-        backend->noQueue = fault == 0;
-        backend->refuse = fault == 3;
+        backend->noQueue = fault == QueueFault::NoDefaultQueue;
+        backend->refuse = fault == QueueFault::JobRefused;
         TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
         TestForm form;
         form.show();
@@ -755,10 +771,10 @@ private slots:
     {
         const QString caption = QStringLiteral("Calculatrice Béton - Mortier");
         const auto box = MakeMessageBox({QMessageBox::NoIcon, caption, QStringLiteral("OK.")}, nullptr);
-        QFont title_font;
-        title_font.setPointSize(10);
-        title_font.setBold(true);
-        QVERIFY(box->sizeHint().width() >= QFontMetrics(title_font).horizontalAdvance(caption) + 100);
+        QFont titleFont;
+        titleFont.setPointSize(10);
+        titleFont.setBold(true);
+        QVERIFY(box->sizeHint().width() >= QFontMetrics(titleFont).horizontalAdvance(caption) + 100);
     }
 
     void composedTextGoesThroughTheKeyFilter()

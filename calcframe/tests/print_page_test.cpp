@@ -17,12 +17,16 @@ namespace {
 
 // An office printer's sizes, with margins unequal on every side so that a side taken for another
 // shows: left 100, bottom 200, right 300, top 400 (hundredths of millimetres).
-const PrintMedium kA4{"iso_a4_210x297mm", 20990, 29704, 100, 200, 300, 400};
-const PrintMedium kA5{"iso_a5_148x210mm", 14817, 20990, 423, 1411, 423, 705};
-const PrintMedium kLetter{"na_letter_8.5x11in", 21590, 27940, 100, 200, 300, 400};
-const PrintMedium kLegal{"na_legal_8.5x14in", 21590, 35560, 635, 1270, 635, 635};
-const PrintMedium kLetterBorderless{"na_letter_8.5x11in_borderless", 21590, 27940};
-const PrintMedium kLegalBorderless{"na_legal_8.5x14in_borderless", 21590, 35560};
+const PrintMedium kA4{.name = "iso_a4_210x297mm", .width = 20990, .length = 29704,
+                      .left = 100, .bottom = 200, .right = 300, .top = 400};
+const PrintMedium kA5{.name = "iso_a5_148x210mm", .width = 14817, .length = 20990,
+                      .left = 423, .bottom = 1411, .right = 423, .top = 705};
+const PrintMedium kLetter{.name = "na_letter_8.5x11in", .width = 21590, .length = 27940,
+                          .left = 100, .bottom = 200, .right = 300, .top = 400};
+const PrintMedium kLegal{.name = "na_legal_8.5x14in", .width = 21590, .length = 35560,
+                         .left = 635, .bottom = 1270, .right = 635, .top = 635};
+const PrintMedium kLetterBorderless{.name = "na_letter_8.5x11in_borderless", .width = 21590, .length = 27940};
+const PrintMedium kLegalBorderless{.name = "na_legal_8.5x14in_borderless", .width = 21590, .length = 35560};
 
 PrintDestination Office()
 {
@@ -38,7 +42,7 @@ PrintDestination PdfPrinter()
 {
     PrintDestination d;
     d.media = {kLetterBorderless, kLegalBorderless};
-    d.mediaColDefault = PrintMedium{"", 21590, 27940};
+    d.mediaColDefault = PrintMedium{.name = "", .width = 21590, .length = 27940};
     return d;
 }
 
@@ -85,17 +89,18 @@ TEST(PrintPage, TheUsersChoiceThenTheQueuesDefaultByNameThenBySize)
         {"the default size alone", mediaColOnly, kA5},
         {"borderless Letter when the queue has only borderless sizes", With(PdfPrinter(), {{"media", "Letter"}}),
          kLetterBorderless},
-        {"the PDF printer's default size", PdfPrinter(), PrintMedium{"", 21590, 27940}},
-        {"a size the queue does not list, without margins", pdfNamedA4, PrintMedium{"A4", 21000, 29700}},
+        {"the PDF printer's default size", PdfPrinter(), PrintMedium{.name = "", .width = 21590, .length = 27940}},
+        {"a size the queue does not list, without margins", pdfNamedA4, PrintMedium{.name = "A4", .width = 21000, .length = 29700}},
         {"a size the queue does not list, with its default's margins when that is it",
-         With(sizeUnlisted, {{"media", "A4"}}), PrintMedium{"A4", 21000, 29700, 100, 200, 300, 400}},
+         With(sizeUnlisted, {{"media", "A4"}}), PrintMedium{.name = "A4", .width = 21000, .length = 29700,
+                                                            .left = 100, .bottom = 200, .right = 300, .top = 400}},
         {"a bordered size before its borderless twin",
          [] { auto d = Office(); d.media.insert(d.media.begin(), kLetterBorderless); d.options = {{"media", "Letter"}}; return d; }(),
          kLetter},
         {"borderless when the user names it", With([] { auto d = Office(); d.media.push_back(kLetterBorderless); return d; }(),
                                                    {{"media", "na_letter_8.5x11in_borderless"}}),
          kLetterBorderless},
-        {"nothing said: A4", nothingSaid, PrintMedium{"iso_a4_210x297mm", 21000, 29700}},
+        {"nothing said: A4", nothingSaid, PrintMedium{.name = "iso_a4_210x297mm", .width = 21000, .length = 29700}},
     };
     for (const Case& c : cases) {
         const PrintPage page = PageForDestination(c.destination);
@@ -150,9 +155,11 @@ TEST(PrintPage, OrientationTurnsTheContentAndItsMargins)
 TEST(PrintPage, AMediumWhoseMarginsMeetHasNoPrintableArea)
 {
     PrintDestination d;
-    d.mediaColDefault = PrintMedium{"", 10000, 15000, 5000, 0, 5000, 0};
+    d.mediaColDefault = PrintMedium{.name = "", .width = 10000, .length = 15000,
+                                    .left = 5000, .bottom = 0, .right = 5000, .top = 0};
     EXPECT_FALSE(PageForDestination(d).HasPrintableArea());
-    d.mediaColDefault = PrintMedium{"", 10000, 15000, 0, 7500, 0, 7600};
+    d.mediaColDefault = PrintMedium{.name = "", .width = 10000, .length = 15000,
+                                    .left = 0, .bottom = 7500, .right = 0, .top = 7600};
     EXPECT_FALSE(PageForDestination(d).HasPrintableArea());
 }
 

@@ -31,8 +31,9 @@
 
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
 #include "concrete_mix/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -42,9 +43,7 @@ namespace {
 class PrintedForm : public TForm1 {
 public:
     PrintedForm()
-        : TForm1({QStringLiteral("Calculatrice d'essai"), QStringLiteral("Première ligne\rseconde ligne"),
-                  QStringLiteral("Calculer"), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
-                  399, 300, 32, 162, 158, 83, 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), QStringLiteral("Première ligne\rseconde ligne")))
     {
         FinishCreate({AddField(QStringLiteral("EditX"), QStringLiteral("Shape2"), QPoint(230, 6),
                                QRect(230, 19, 33, 1), QStringLiteral("1"))});
@@ -165,7 +164,7 @@ QRect InkedRect(const QImage& page)
 class PrintSchedulerTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
     QTemporaryDir own;
     QProcess cupsd;
     QByteArray socketPath;

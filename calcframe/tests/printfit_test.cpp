@@ -12,7 +12,7 @@ using korvane::PrintToFitSize;
 TEST(PrintToFit, LargestSizeWithTheImageProportions)
 {
     struct Case {
-        int image_w, image_h, page_w, page_h;
+        int imageW, imageH, pageW, pageH;
         PrintSize expected;
     };
     const Case cases[] = {
@@ -27,7 +27,7 @@ TEST(PrintToFit, LargestSizeWithTheImageProportions)
         {2, 3, 5, 100, {5, 8}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PrintToFitSize(c.image_w, c.image_h, c.page_w, c.page_h), c.expected)
-            << c.image_w << "x" << c.image_h << " on " << c.page_w << "x" << c.page_h;
+        EXPECT_EQ(PrintToFitSize(c.imageW, c.imageH, c.pageW, c.pageH), c.expected)
+            << c.imageW << "x" << c.imageH << " on " << c.pageW << "x" << c.pageH;
     }
 }

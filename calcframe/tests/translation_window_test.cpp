@@ -19,7 +19,8 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/core/multilangue.h"
-#include "calcframe/tests/message_box_recorder.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -30,8 +31,7 @@ const QString kResultAtStart = QStringLiteral("Remplissez les champs puis appuye
 
 TFrameSettings Settings()
 {
-    return {kTitle, QStringLiteral("Titre\rsur deux lignes"), QStringLiteral("Calculer"), kResultAtStart,
-            399, 300, 32, 162, 158, 83, 251};
+    return korvane_test::TestFrame(kTitle, QStringLiteral("Titre\rsur deux lignes"));
 }
 
 class TestForm : public TForm1 {
@@ -113,7 +113,7 @@ QString RadioTexts(const QGroupBox* group)
 class TranslationWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
 
     static void Select(std::int32_t language, const std::vector<std::string>& lines)
     {

@@ -9,6 +9,7 @@
 #include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "common/app/window_title.h"
+#include "tests/support/window_helpers.h"
 
 using namespace calcframe;
 
@@ -17,8 +18,7 @@ namespace {
 class TitledForm : public TForm1 {
 public:
     TitledForm()
-        : TForm1({QStringLiteral("Calculatrice d'essai"), QStringLiteral("Essai"), QStringLiteral("Calculer"),
-                  QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."), 399, 300, 32, 162, 158, 83, 251})
+        : TForm1(korvane_test::TestFrame(QStringLiteral("Calculatrice d'essai"), QStringLiteral("Essai")))
     {
         FinishCreate({});
     }

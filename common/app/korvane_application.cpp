@@ -25,10 +25,10 @@ namespace {
 // the title bar's buttons and margins.
 int CaptionWidth(const QString& caption)
 {
-    QFont title_font(QStringLiteral("Sans Serif"));
-    title_font.setPointSize(10);
-    title_font.setBold(true);
-    return QFontMetrics(title_font).horizontalAdvance(caption) + 120;
+    QFont titleFont(QStringLiteral("Sans Serif"));
+    titleFont.setPointSize(10);
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + 120;
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void TApplication::Initialize()
 {
     // Qt's own texts (a field's context menu, the buttons of the message boxes) in French, like
     // every text of the programs.
-    static QTranslator qt_french;
-    if (qt_french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qt_french);
+    static QTranslator qtFrench;
+    if (qtFrench.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFrench);
     KeepExactWindowTitles();
 
     const QString log = qEnvironmentVariable("KORVANE_MESSAGE_LOG");

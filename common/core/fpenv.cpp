@@ -18,9 +18,9 @@ constexpr std::uint16_t kRoundingBits = 0x0C00;
 constexpr std::uint16_t kExceptionMasks = 0x003F;
 
 // All exceptions masked, 64-bit significand, to nearest.
-std::uint16_t g_default_cw = 0x037F;
+std::uint16_t g_defaultCw = 0x037F;
 
-char g_decimal_separator = '.';
+char g_decimalSeparator = '.';
 
 int FenvDirection(TRoundingMode mode)
 {
@@ -55,7 +55,7 @@ TRoundingMode SetRoundMode(TRoundingMode mode)
 {
     const TRoundingMode previous = GetRoundMode();
     std::fesetround(FenvDirection(mode));
-    g_default_cw = static_cast<std::uint16_t>((g_default_cw & ~kRoundingBits) | ControlWordBits(mode));
+    g_defaultCw = static_cast<std::uint16_t>((g_defaultCw & ~kRoundingBits) | ControlWordBits(mode));
     return previous;
 }
 
@@ -85,13 +85,13 @@ void Set8087CW(std::uint16_t cw)
 
 std::uint16_t Default8087CW()
 {
-    return g_default_cw;
+    return g_defaultCw;
 }
 
 void ResetFloatingPointUnit()
 {
     std::feclearexcept(FE_ALL_EXCEPT);
-    Set8087CW(g_default_cw);
+    Set8087CW(g_defaultCw);
 }
 
 void ClearFloatingPointFaults()
@@ -195,12 +195,12 @@ double RoundTo(double x, int digit)
 
 char DecimalSeparator()
 {
-    return g_decimal_separator;
+    return g_decimalSeparator;
 }
 
 void SetDecimalSeparator(char separator)
 {
-    g_decimal_separator = separator;
+    g_decimalSeparator = separator;
 }
 
 std::string FormatFixed2(double value)
@@ -216,7 +216,7 @@ std::string FormatFixed2(double value)
         text.erase(0, 1);  // a negative value that shows as zero reads "0,00", not "-0,00"
     for (char& c : text) {
         if (c == '.')
-            c = g_decimal_separator;
+            c = g_decimalSeparator;
     }
     return text;
 }

@@ -127,13 +127,13 @@ TEST_F(FpEnv, ArithmeticIsNotFoldedAcrossAChangeOfDirection)
 {
     SetRoundMode(TRoundingMode::rmUp);
     const Extended up = FDiv(1, 3);
-    const double up_narrow = Narrow(up);
+    const double upNarrow = Narrow(up);
     SetRoundMode(TRoundingMode::rmDown);
     const Extended down = FDiv(1, 3);
-    const double down_narrow = Narrow(up);
+    const double downNarrow = Narrow(up);
     EXPECT_GT(up, down);
     EXPECT_EQ(std::nextafter(down, up), up);
-    EXPECT_GT(up_narrow, down_narrow);
+    EXPECT_GT(upNarrow, downNarrow);
 }
 
 TEST_F(FpEnv, RoundToHundredths)

@@ -10,6 +10,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 using concrete_mix::ConcreteResultText;
 using concrete_mix::TUse;
@@ -17,15 +18,7 @@ using namespace korvane;
 
 namespace {
 
-class ConcreteCalc : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using ConcreteCalc = korvane_test::CalculationTest;
 
 TEST_F(ConcreteCalc, WholeTextsOfTheThreeUses)
 {
@@ -46,20 +39,20 @@ struct Figures {
     TUse use;
     const char* cement;
     int bags25, bags35;
-    const char* sand_m3;
-    const char* sand_kg;
-    const char* gravel_m3;  // nullptr for mortar
-    const char* gravel_kg;
+    const char* sandM3;
+    const char* sandKg;
+    const char* gravelM3;  // nullptr for mortar
+    const char* gravelKg;
 };
 
 std::string TextOf(const Figures& f)
 {
     std::string text = std::string(f.use == TUse::Beton1 ? "Vous avez" : "Vous aurez") + " besoin de :\r * " +
                        f.cement + " Kg de ciment, soit\r      " + std::to_string(f.bags25) + " sacs de 25 Kg ou " +
-                       std::to_string(f.bags35) + " sacs de 35 Kg\r * " + f.sand_m3 + " m3 de sable, soit " +
-                       f.sand_kg + " Kg";
-    if (f.gravel_m3)
-        text += std::string("\r * ") + f.gravel_m3 + " m3 de graviers, soit " + f.gravel_kg + " Kg";
+                       std::to_string(f.bags35) + " sacs de 35 Kg\r * " + f.sandM3 + " m3 de sable, soit " +
+                       f.sandKg + " Kg";
+    if (f.gravelM3)
+        text += std::string("\r * ") + f.gravelM3 + " m3 de graviers, soit " + f.gravelKg + " Kg";
     return text;
 }
 

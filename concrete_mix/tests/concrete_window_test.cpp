@@ -6,13 +6,13 @@
 #include <QTest>
 
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "common/core/fpenv.h"
 #include "concrete_mix/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 
 class ConcreteWindowTest : public QObject {
     Q_OBJECT
@@ -31,44 +31,23 @@ private slots:
     void initTestCase() { StartApplication(); }
     void init() { StartTest(messages); }
 
+    // What every window shares (title, heading, size, tab order, captions within the panel) is in
+    // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
     void startsAsDesigned()
     {
         concrete_mix::TForm1 form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Calculatrice Béton - Mortier"));
-        QCOMPARE(form.LblTitre->Caption(),
-                 QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"));
-        QCOMPARE(form.size(), QSize(399, 337));
-        QCOMPARE(form.Panel1->y(), 54);
-        QCOMPARE(form.ResultText(), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."));
-        QCOMPARE(form.Button1->text(), QStringLiteral("Calculer"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
         QCOMPARE(form.EditVol->size(), QSize(33, 13));
         QVERIFY(form.Beton1->isChecked() && !form.Beton2->isChecked() && !form.Mortier1->isChecked());
-        // Tab order: the volume, the three uses, then the buttons.
-        QList<QWidget*> order{form.EditVol, form.Beton1, form.Beton2, form.Mortier1, form.Button1};
-        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-            QWidget* next = order[i]->nextInFocusChain();
-            while (!(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            QCOMPARE(next, order[i + 1]);
-        }
     }
 
     void everyCaptionFitsItsBox()
     {
         concrete_mix::TForm1 form;
-        const QRect panel(QPoint(0, 0), form.Panel1->size());
-        for (QWidget* w : form.Panel1->findChildren<QWidget*>()) {
-            QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
-        }
         // Labels on one line stay inside their row box, left of the field.
         QVERIFY(form.Label1->geometry().right() < form.EditVol->x());
         QVERIFY(form.Label6->geometry().right() < 297);
         QCOMPARE(form.Label4->height(), 26);  // two lines
-        for (QRadioButton* r : {form.Beton1, form.Beton2, form.Mortier1}) {
-            const int needed = r->sizeHint().width();
-            QVERIFY2(needed <= r->width(), qPrintable(r->text() + " needs " + QString::number(needed)));
-        }
         QVERIFY(QFontMetrics(form.LblTitre->font()).horizontalAdvance(QStringLiteral("pour faire du béton ou du mortier")) <= 250);
     }
 

@@ -10,6 +10,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 using floor_tiles::TilesResultText;
 using floor_tiles::TTileFields;
@@ -17,15 +18,7 @@ using namespace korvane;
 
 namespace {
 
-class TilesCalc : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using TilesCalc = korvane_test::CalculationTest;
 
 struct Case {
     TTileFields fields;  // surface, tile length, tile width, tiles per pack
@@ -58,8 +51,8 @@ TEST_F(TilesCalc, CountsAndSentences)
         {{"1.25", "0.5", "0.25", "10,9"}, "Vous avez besoin de 10 dalles.\rIl vous faudra donc un paquet de dalles."},
     };
     for (const Case& c : table) {
-        SCOPED_TRACE(c.fields.surface + " / " + c.fields.tile_length + " x " + c.fields.tile_width + " / " +
-                     c.fields.tiles_per_pack);
+        SCOPED_TRACE(c.fields.surface + " / " + c.fields.tileLength + " x " + c.fields.tileWidth + " / " +
+                     c.fields.tilesPerPack);
         EXPECT_EQ(TilesResultText(c.fields), c.text);
         // Left upward, the next click reads the same texts the same way.
         EXPECT_EQ(GetRoundMode(), TRoundingMode::rmUp);
@@ -97,8 +90,8 @@ TEST_F(TilesCalc, ErrorsAndTheDirectionTheyLeave)
         {{"1e300", "0,5", "0,25", "10"}, "Opération en virgule flottante incorrecte", kUp},
     };
     for (const ErrorCase& c : table) {
-        SCOPED_TRACE(c.fields.surface + " / " + c.fields.tile_length + " x " + c.fields.tile_width + " / " +
-                     c.fields.tiles_per_pack);
+        SCOPED_TRACE(c.fields.surface + " / " + c.fields.tileLength + " x " + c.fields.tileWidth + " / " +
+                     c.fields.tilesPerPack);
         SetRoundMode(TRoundingMode::rmUp);  // as a previous click leaves it
         try {
             TilesResultText(c.fields);

@@ -6,13 +6,13 @@
 #include <QTest>
 
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "common/core/fpenv.h"
 #include "floor_tiles/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 
 namespace {
 
@@ -38,19 +38,13 @@ private slots:
     void initTestCase() { StartApplication(); }
     void init() { StartTest(messages); }
 
+    // What every window shares (title, heading, size, tab order, captions within the panel) is in
+    // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
     void startsAsDesigned()
     {
         floor_tiles::TForm1 form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Calculatrice Carrelage"));
-        QCOMPARE(Application().Title(), QStringLiteral("Calculatrice Carrelage"));
-        QCOMPARE(form.LblTitre->Caption(), QStringLiteral("Détermination du nombre de\rpaquets de carreaux"));
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 313, 245));
-        QCOMPARE(form.size(), QSize(404, 299));
         QCOMPARE(form.Image1->geometry(), QRect(8, 32, 85, 101));
         QCOMPARE(form.Image2->geometry(), QRect(14, 162, 65, 110));
-        QCOMPARE(form.ResultText(), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "));
-        QCOMPARE(form.Button1->text(), QStringLiteral("Calculer"));
-        QVERIFY(form.Button1->font().bold());
 
         const QList<QPair<calcframe::TLabel*, QString>> captions{
             {form.Label1, "Surface à couvrir :"},    {form.Label6, "m ²"},
@@ -75,12 +69,6 @@ private slots:
             QCOMPARE(box->BrushColor(), QColor(Qt::white));
         for (calcframe::TEdit* field : {form.EditSurf, form.EditLongDalle, form.EditLargDalle})
             QCOMPARE(field->palette().color(QPalette::Base), QColor(Qt::white));
-
-        // Tab order: the four fields top to bottom, then the three buttons.
-        const QList<QWidget*> order{form.EditSurf, form.EditLongDalle, form.EditLargDalle, form.EditDallesPaquet,
-                                    form.Button1,  form.BtnPrint,      form.BtnQuit};
-        for (qsizetype i = 0; i + 1 < order.size(); ++i)
-            QCOMPARE(NextTabStop(order[i]), order[i + 1]);
     }
 
     void controlsSitWhereDrawn_data()

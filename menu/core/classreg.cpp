@@ -62,7 +62,7 @@ public:
         // UTF-16 files (with their byte order mark) are taken apart in 16-bit units.
         if (bytes_.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
             width_ = 2;
-            big_endian_ = byte(0) == 0xFE;
+            bigEndian_ = byte(0) == 0xFE;
         }
         std::size_t begin = width_ == 2 ? 2 : 0;
         while (begin + width_ <= bytes_.size()) {
@@ -91,7 +91,7 @@ public:
         const std::string raw = bytes_.substr(lines_[i].begin, lines_[i].end - lines_[i].begin);
         if (width_ == 1)
             return ParseSettingsLine(DecodeSettingsText(raw));
-        return ParseSettingsLine(DecodeSettingsText((big_endian_ ? "\xFE\xFF" : "\xFF\xFE") + raw));
+        return ParseSettingsLine(DecodeSettingsText((bigEndian_ ? "\xFE\xFF" : "\xFF\xFE") + raw));
     }
 
     // The line text (UTF-8) in the file's own encoding, with the file's own line end (unless
@@ -103,8 +103,8 @@ public:
             return line;
         std::string out;
         const auto put = [&](char32_t u) {
-            out += static_cast<char>(big_endian_ ? u >> 8 : u & 0xFF);
-            out += static_cast<char>(big_endian_ ? u & 0xFF : u >> 8);
+            out += static_cast<char>(bigEndian_ ? u >> 8 : u & 0xFF);
+            out += static_cast<char>(bigEndian_ ? u & 0xFF : u >> 8);
         };
         for (char32_t c : korvane::Utf8ToChars(line)) {
             if (c >= 0x10000) {
@@ -150,12 +150,12 @@ private:
         if (width_ == 1)
             return static_cast<unsigned char>(bytes_[i]);
         const auto b0 = static_cast<unsigned char>(bytes_[i]), b1 = static_cast<unsigned char>(bytes_[i + 1]);
-        return big_endian_ ? (b0 << 8) | b1 : (b1 << 8) | b0;
+        return bigEndian_ ? (b0 << 8) | b1 : (b1 << 8) | b0;
     }
 
     std::string bytes_;
     std::size_t width_ = 1;
-    bool big_endian_ = false;
+    bool bigEndian_ = false;
     bool crlf_ = false;
     std::vector<Line> lines_;
 };
@@ -244,12 +244,12 @@ public:
 
     // Writes the new text in place over the old one from the first byte that differs, so the
     // file keeps its owner, its mode and the links that lead to it.
-    void Write(const std::string& old_bytes, const std::string& new_bytes)
+    void Write(const std::string& oldBytes, const std::string& newBytes)
     {
         std::size_t from = 0;
-        while (from < old_bytes.size() && from < new_bytes.size() && old_bytes[from] == new_bytes[from])
+        while (from < oldBytes.size() && from < newBytes.size() && oldBytes[from] == newBytes[from])
             ++from;
-        std::string_view rest = std::string_view(new_bytes).substr(from);
+        std::string_view rest = std::string_view(newBytes).substr(from);
         off_t at = static_cast<off_t>(from);
         while (!rest.empty()) {
             const ssize_t n = ::pwrite(fd_, rest.data(), rest.size(), at);
@@ -260,7 +260,7 @@ public:
                 Fail(SystemError());
             }
         }
-        if (::ftruncate(fd_, static_cast<off_t>(new_bytes.size())) != 0 || ::fsync(fd_) != 0)
+        if (::ftruncate(fd_, static_cast<off_t>(newBytes.size())) != 0 || ::fsync(fd_) != 0)
             Fail(SystemError());
     }
 
@@ -274,15 +274,15 @@ private:
     int fd_ = -1;
 };
 
-bool IsEntryOf(const TSettingsLine& parsed, const std::string& class_id)
+bool IsEntryOf(const TSettingsLine& parsed, const std::string& classId)
 {
-    return parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, class_id);
+    return parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, classId);
 }
 
 // The text with the class's entry set to entry (the first of the class in the section takes it,
 // later ones are never read and go, so that removing the class later removes it), or removed
 // when entry is empty. Nothing else changes.
-std::string EditedText(const RegistryText& text, const std::string& class_id, const std::string& entry)
+std::string EditedText(const RegistryText& text, const std::string& classId, const std::string& entry)
 {
     const SectionLines section = FindSection(text);
     const std::string& bytes = text.bytes();
@@ -301,31 +301,31 @@ std::string EditedText(const RegistryText& text, const std::string& class_id, co
     }
     std::string edited = bytes.substr(0, text.Begin(section.begin));
     bool replaced = entry.empty();
-    std::size_t insert_in_edited = edited.size();  // after the section's last entry
-    bool last_ended = text.Ended(section.header);
+    std::size_t insertInEdited = edited.size();  // after the section's last entry
+    bool lastEnded = text.Ended(section.header);
     for (std::size_t i = section.begin; i < section.end; ++i) {
         const TSettingsLine line = text.Parse(i);
-        if (IsEntryOf(line, class_id)) {
+        if (IsEntryOf(line, classId)) {
             if (!replaced) {
                 edited += text.Encode(entry, text.Ended(i));
                 replaced = true;
-                insert_in_edited = std::string::npos;
+                insertInEdited = std::string::npos;
             }
             continue;
         }
         edited += bytes.substr(text.Begin(i), text.Next(i) - text.Begin(i));
         if (line.kind == TSettingsLine::kEntry) {
-            if (insert_in_edited != std::string::npos)
-                insert_in_edited = edited.size();
-            last_ended = text.Ended(i);
+            if (insertInEdited != std::string::npos)
+                insertInEdited = edited.size();
+            lastEnded = text.Ended(i);
         }
     }
     edited += bytes.substr(text.Begin(section.end));
     if (!replaced) {
         // A new class goes after the last entry of the section, before any blank lines or
         // comments that end it.
-        const std::string added = (last_ended ? std::string() : text.LineEnd()) + text.Encode(entry);
-        edited.insert(insert_in_edited, added);
+        const std::string added = (lastEnded ? std::string() : text.LineEnd()) + text.Encode(entry);
+        edited.insert(insertInEdited, added);
     }
     return edited;
 }
@@ -336,24 +336,24 @@ std::string WrittenValue(const std::string& value)
 {
     if (value.find_first_of("\r\n") != std::string::npos)
         throw korvane::Exception("Le chemin " + value + " ne peut pas être enregistré : il contient un saut de ligne");
-    const bool blank_at_ends = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+    const bool blankAtEnds = !value.empty() && (value.front() == ' ' || value.front() == '\t' ||
                                                   value.back() == ' ' || value.back() == '\t');
     const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
-    const std::string written = blank_at_ends || quoted ? "\"" + value + "\"" : value;
+    const std::string written = blankAtEnds || quoted ? "\"" + value + "\"" : value;
     if (ParseSettingsLine("x=" + written).value != value)
         throw korvane::Exception("Le chemin " + value + " ne peut pas être enregistré : il est trop long");
     return written;
 }
 
 // The class's library as the reader finds it in these bytes.
-std::string ReadBack(const std::string& bytes, const std::string& class_id)
+std::string ReadBack(const std::string& bytes, const std::string& classId)
 {
     const RegistryText text(DecodeSettingsText(bytes));
     const SectionLines section = FindSection(text);
     for (std::size_t i = section.begin; section.header != std::string::npos && i < section.end; ++i) {
         const TSettingsLine line = text.Parse(i);
-        if (IsEntryOf(line, class_id))
+        if (IsEntryOf(line, classId))
             return line.value;
     }
     return std::string();
@@ -425,7 +425,7 @@ std::vector<std::string> ClassRegistryFiles()
     return files;
 }
 
-std::string LookupClassLibrary(const std::string& class_id)
+std::string LookupClassLibrary(const std::string& classId)
 {
     // The first entry whose library is there wins, so that a user's entry left behind by a
     // moved or removed copy does not hide the one the administrator installed. When no entry
@@ -433,7 +433,7 @@ std::string LookupClassLibrary(const std::string& class_id)
     // the launcher repairs the registration as it would for a missing one.
     std::string first;
     for (const std::string& file : ClassRegistryFiles()) {
-        const std::string library = GetPrivateProfileString(kSection, class_id, std::string(), file);
+        const std::string library = GetPrivateProfileString(kSection, classId, std::string(), file);
         if (library.empty())
             continue;
         if (FileExists(library))
@@ -444,40 +444,40 @@ std::string LookupClassLibrary(const std::string& class_id)
     return first;
 }
 
-void RegisterClassLibrary(const std::string& class_id, const std::string& library_path)
+void RegisterClassLibrary(const std::string& classId, const std::string& libraryPath)
 {
     const std::string file = ClassRegistryFile();
-    const std::string entry = class_id + "=" + WrittenValue(library_path);
+    const std::string entry = classId + "=" + WrittenValue(libraryPath);
     LockedFile locked(file, true);
     const std::string bytes = locked.Read();
-    const std::string edited = EditedText(RegistryText(bytes), class_id, entry);
+    const std::string edited = EditedText(RegistryText(bytes), classId, entry);
     // Read back as the launcher reads it: a file whose other lines are not UTF-8 is read as
     // Windows-1252, and a path written in UTF-8 would then come back changed.
-    if (ReadBack(edited, class_id) != library_path)
-        throw korvane::Exception("Le chemin " + library_path + " ne peut pas être enregistré dans " + file +
+    if (ReadBack(edited, classId) != libraryPath)
+        throw korvane::Exception("Le chemin " + libraryPath + " ne peut pas être enregistré dans " + file +
                                  " : ce fichier n'est pas écrit en UTF-8");
     if (edited != bytes)
         locked.Write(bytes, edited);
 }
 
-void UnregisterClassLibrary(const std::string& class_id)
+void UnregisterClassLibrary(const std::string& classId)
 {
     LockedFile locked(ClassRegistryFile(), false);
     if (!locked.Open())
         return;
     const std::string bytes = locked.Read();
-    const std::string edited = EditedText(RegistryText(bytes), class_id, std::string());
+    const std::string edited = EditedText(RegistryText(bytes), classId, std::string());
     if (edited != bytes)
         locked.Write(bytes, edited);
 }
 
-void RegisterLibraryOf(const std::string& class_id, const void* address)
+void RegisterLibraryOf(const std::string& classId, const void* address)
 {
     Dl_info info{};
     char resolved[PATH_MAX];
     if (::dladdr(address, &info) == 0 || !info.dli_fname || !::realpath(info.dli_fname, resolved))
         throw korvane::Exception("Impossible de trouver le fichier de la bibliothèque à enregistrer");
-    RegisterClassLibrary(class_id, resolved);
+    RegisterClassLibrary(classId, resolved);
 }
 
 }  // namespace menu

@@ -31,7 +31,7 @@ std::vector<std::string> ClassRegistryFiles();
 // The full path of the library registered for the class id, or "" when there is none. The first
 // entry, in the order of ClassRegistryFiles, whose library file exists wins; when none exists,
 // the first entry found. Registration writes only the user's file.
-std::string LookupClassLibrary(const std::string& class_id);
+std::string LookupClassLibrary(const std::string& classId);
 
 // Records or removes the library of a class id, read back exactly by LookupClassLibrary. The
 // file is edited in place, through a symbolic link to it, keeping its mode, under an exclusive
@@ -39,12 +39,12 @@ std::string LookupClassLibrary(const std::string& class_id);
 // line (other classes, other sections, comments) keeps its bytes, whatever their encoding. The
 // folder is created, parents included, when missing. Raises korvane::Exception, with a message
 // that says what went wrong, when the file cannot be written or the path cannot be recorded.
-void RegisterClassLibrary(const std::string& class_id, const std::string& library_path);
-void UnregisterClassLibrary(const std::string& class_id);
+void RegisterClassLibrary(const std::string& classId, const std::string& libraryPath);
+void UnregisterClassLibrary(const std::string& classId);
 
 // What a control library's DllRegisterServer does: records, for the class id, the full path of
 // the library that holds address (any function of the library). Raises like
 // RegisterClassLibrary.
-void RegisterLibraryOf(const std::string& class_id, const void* address);
+void RegisterLibraryOf(const std::string& classId, const void* address);
 
 }  // namespace menu

@@ -115,18 +115,18 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
         return def;
     std::istringstream lines(DecodeSettingsText(bytes));
     std::string line;
-    bool in_section = false;
-    bool section_seen = false;
+    bool inSection = false;
+    bool sectionSeen = false;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         TSettingsLine parsed = ParseSettingsLine(line);
         if (parsed.kind == TSettingsLine::kSection) {
-            if (section_seen && in_section)
+            if (sectionSeen && inSection)
                 break;  // only the first section of that name is read
-            in_section = SameSettingsName(parsed.name, section);
-            section_seen = section_seen || in_section;
-        } else if (in_section && parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, key)) {
+            inSection = SameSettingsName(parsed.name, section);
+            sectionSeen = sectionSeen || inSection;
+        } else if (inSection && parsed.kind == TSettingsLine::kEntry && SameSettingsName(parsed.name, key)) {
             return std::move(parsed.value);
         }
     }

@@ -20,7 +20,7 @@ namespace menu {
 
 namespace {
 
-unsigned g_error_mode = 0;
+unsigned g_errorMode = 0;
 CursorHooks g_cursor;
 
 // Runs a restoring step when the scope ends, also when an error passes through.
@@ -62,8 +62,8 @@ bool SetCurrentDir(const std::string& folder)
 
 unsigned SetErrorMode(unsigned mode)
 {
-    const unsigned previous = g_error_mode;
-    g_error_mode = mode;
+    const unsigned previous = g_errorMode;
+    g_errorMode = mode;
     return previous;
 }
 
@@ -85,26 +85,26 @@ LibraryFloatingPoint::~LibraryFloatingPoint()
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-bool CallLibraryEntry(const std::string& file_name, const std::string& entry_name, bool fail_critical_errors,
+bool CallLibraryEntry(const std::string& fileName, const std::string& entryName, bool failCriticalErrors,
                       std::string* problem)
 {
     std::string said;
     bool result = false;
-    const std::string saved_dir = GetCurrentDir();
+    const std::string savedDir = GetCurrentDir();
     if (g_cursor.showWait)
         g_cursor.showWait();
-    const unsigned saved_mode =
-        SetErrorMode(kSemNoOpenFileErrorBox | (fail_critical_errors ? kSemFailCriticalErrors : 0u));
+    const unsigned savedMode =
+        SetErrorMode(kSemNoOpenFileErrorBox | (failCriticalErrors ? kSemFailCriticalErrors : 0u));
     Finally restore_state([&] {
-        if (!saved_dir.empty())
-            SetCurrentDir(saved_dir);
-        SetErrorMode(saved_mode);
+        if (!savedDir.empty())
+            SetCurrentDir(savedDir);
+        SetErrorMode(savedMode);
         if (g_cursor.restore)
             g_cursor.restore();
     });
 
     SetCurrentDir(GetSystemDir());
-    std::string folder = ExtractFilePath(file_name);
+    std::string folder = ExtractFilePath(fileName);
     if (!folder.empty())
         folder.pop_back();
     if (!folder.empty())
@@ -113,10 +113,10 @@ bool CallLibraryEntry(const std::string& file_name, const std::string& entry_nam
     bool failed = false;
     std::string failure;
     {
-        const LibraryFloatingPoint library_fp;
-        if (void* library = ::dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        const LibraryFloatingPoint libraryFp;
+        if (void* library = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             using Entry = std::int32_t (*)();
-            if (void* symbol = ::dlsym(library, entry_name.c_str())) {
+            if (void* symbol = ::dlsym(library, entryName.c_str())) {
                 result = true;
                 // The error's type, its message and its destructor may all live in the library:
                 // take what it says while the library is still loaded, and let it go before
@@ -126,7 +126,7 @@ bool CallLibraryEntry(const std::string& file_name, const std::string& entry_nam
                     if (status < 0) {
                         char code[16];
                         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status));
-                        said = entry_name + " de " + file_name + " a échoué (code " + code + ")";
+                        said = entryName + " de " + fileName + " a échoué (code " + code + ")";
                         const auto why = reinterpret_cast<RegistrationErrorFunction>(::dlsym(library, kRegistrationErrorEntry));
                         const char* text = why ? why() : nullptr;
                         if (text && *text)
@@ -139,26 +139,26 @@ bool CallLibraryEntry(const std::string& file_name, const std::string& entry_nam
                     failed = true;
                 }
             } else {
-                said = file_name + " ne contient pas le point d'entrée " + entry_name;
+                said = fileName + " ne contient pas le point d'entrée " + entryName;
             }
             ::dlclose(library);
         } else {
             const char* why = ::dlerror();
-            said = "Impossible de charger " + file_name + (why ? std::string(" : ") + why : std::string());
+            said = "Impossible de charger " + fileName + (why ? std::string(" : ") + why : std::string());
         }
     }
     if (problem)
         *problem = said;
     if (failed)
-        throw korvane::Exception("Erreur dans " + entry_name + " de " + file_name +
+        throw korvane::Exception("Erreur dans " + entryName + " de " + fileName +
                                  (failure.empty() ? std::string() : " : " + failure));
     return result;
 }
 
-std::string RegisterControlLibrary(const std::string& file_name, bool do_register)
+std::string RegisterControlLibrary(const std::string& fileName, bool doRegister)
 {
     std::string problem;
-    CallLibraryEntry(file_name, do_register ? "DllRegisterServer" : "DllUnregisterServer", true, &problem);
+    CallLibraryEntry(fileName, doRegister ? "DllRegisterServer" : "DllUnregisterServer", true, &problem);
     return problem;
 }
 

@@ -50,14 +50,14 @@ private:
     std::fenv_t saved_;
 };
 
-// Loads file_name, calls entry_name if the library has it, and releases the library. True when
+// Loads fileName, calls entryName if the library has it, and releases the library. True when
 // the entry point was found and called (whatever it returned). An error the entry point raises,
 // of whatever type, comes back to the caller as a korvane::Exception naming the entry point and
 // the file, once the library is released and the state restored: the library's own error types
 // are gone with it. problem, when given, is set to what went wrong, in French, naming the file:
 // the library cannot be loaded, it lacks the entry point, or the entry point reported a failure
 // (a negative status code); it is left empty when the entry point reported success.
-bool CallLibraryEntry(const std::string& file_name, const std::string& entry_name, bool fail_critical_errors,
+bool CallLibraryEntry(const std::string& fileName, const std::string& entryName, bool failCriticalErrors,
                       std::string* problem = nullptr);
 
 // A control library's registration entry points return 0 (or another status that is not
@@ -67,10 +67,10 @@ inline constexpr char kRegistrationErrorEntry[] = "KorvaneRegistrationError";
 using RegistrationErrorFunction = const char* (*)();
 inline constexpr std::int32_t kRegistrationFailed = static_cast<std::int32_t>(0x80004005);
 
-// Calls "DllRegisterServer" (do_register) or "DllUnregisterServer" of the library. Returns what
+// Calls "DllRegisterServer" (doRegister) or "DllUnregisterServer" of the library. Returns what
 // went wrong, in French (see CallLibraryEntry), or "" when the registration was made: a failed
 // registration is told to the user, who otherwise sees only that the control still cannot be
 // created.
-std::string RegisterControlLibrary(const std::string& file_name, bool do_register);
+std::string RegisterControlLibrary(const std::string& fileName, bool doRegister);
 
 }  // namespace menu

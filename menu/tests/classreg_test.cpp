@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/core/errors.h"
-#include "common/tests/scratch.h"
 #include "menu/core/profile.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 namespace fs = std::filesystem;
@@ -63,23 +63,23 @@ TEST_F(ClassRegistry, RegisteringKeepsEveryOtherLineAsWritten)
           "\r\n"
           "[Fin]\r\n"
           "clé=valeur\r\n");
-    const std::string kept_before = "; registre de l'utilisateur\r\n"
+    const std::string keptBefore = "; registre de l'utilisateur\r\n"
                                     "[Autres]\r\n"
                                     "{D27CDB6E-AE6D-11CF-96B8-444553540000}=/pas/cette/section.so\r\n"
                                     "[ inprocserver32 ]\r\n"
                                     "; le lecteur Flash\r\n";
-    const std::string kept_after = "{AUTRE} = /opt/autre.so\r\n"
+    const std::string keptAfter = "{AUTRE} = /opt/autre.so\r\n"
                                    "\r\n"
                                    "[Fin]\r\n"
                                    "clé=valeur\r\n";
 
     RegisterClassLibrary(kShockwaveFlashClassId, "/nouveau/Flash.ocx");
-    EXPECT_EQ(Read(), kept_before + "{D27CDB6E-AE6D-11CF-96B8-444553540000}=/nouveau/Flash.ocx\r\n" + kept_after);
+    EXPECT_EQ(Read(), keptBefore + "{D27CDB6E-AE6D-11CF-96B8-444553540000}=/nouveau/Flash.ocx\r\n" + keptAfter);
     EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "/nouveau/Flash.ocx");
     EXPECT_EQ(LookupClassLibrary("{autre}"), "/opt/autre.so");
 
     UnregisterClassLibrary(kShockwaveFlashClassId);
-    EXPECT_EQ(Read(), kept_before + kept_after);
+    EXPECT_EQ(Read(), keptBefore + keptAfter);
     EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "");
     EXPECT_EQ(GetPrivateProfileString("Fin", "clé", "", file_.string()), "valeur");
 }
@@ -206,8 +206,8 @@ TEST(ClassRegistryLookup, UserFirstThenSystemFoldersInOrder)
         std::ofstream(dir / name) << "x";
         return (dir / name).string();
     };
-    const std::string user_lib = library("user.ocx"), first_lib = library("first.ocx"),
-                      second_lib = library("second.ocx");
+    const std::string userLib = library("user.ocx"), firstLib = library("first.ocx"),
+                      secondLib = library("second.ocx");
     const std::string gone = (dir / "gone.ocx").string();
     const auto registry = [&](const std::string& folder, const std::optional<std::string>& path) {
         const fs::path file = dir / folder / "korvane" / "classes.ini";
@@ -228,11 +228,11 @@ TEST(ClassRegistryLookup, UserFirstThenSystemFoldersInOrder)
         std::string expected;
     };
     const Case cases[] = {
-        {"the user's entry wins", user_lib, first_lib, second_lib, user_lib},
-        {"the system's when the user has none", std::nullopt, first_lib, second_lib, first_lib},
-        {"system folders in their order", std::nullopt, std::nullopt, second_lib, second_lib},
-        {"a stale user entry falls back", gone, first_lib, std::nullopt, first_lib},
-        {"a stale system entry falls back too", gone, gone, second_lib, second_lib},
+        {"the user's entry wins", userLib, firstLib, secondLib, userLib},
+        {"the system's when the user has none", std::nullopt, firstLib, secondLib, firstLib},
+        {"system folders in their order", std::nullopt, std::nullopt, secondLib, secondLib},
+        {"a stale user entry falls back", gone, firstLib, std::nullopt, firstLib},
+        {"a stale system entry falls back too", gone, gone, secondLib, secondLib},
         // Given back so that loading fails and the launcher repairs the registration.
         {"only stale entries: the first", gone, std::nullopt, gone + "2", gone},
         {"none anywhere", std::nullopt, std::nullopt, std::nullopt, ""},
@@ -246,23 +246,23 @@ TEST(ClassRegistryLookup, UserFirstThenSystemFoldersInOrder)
     }
 
     // Registering writes the user's file only, and the user's entry then wins.
-    registry("first", first_lib);
-    RegisterClassLibrary(kShockwaveFlashClassId, user_lib);
-    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), user_lib);
+    registry("first", firstLib);
+    RegisterClassLibrary(kShockwaveFlashClassId, userLib);
+    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), userLib);
     UnregisterClassLibrary(kShockwaveFlashClassId);
-    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), first_lib);
+    EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), firstLib);
     {
         std::ifstream in(dir / "first" / "korvane" / "classes.ini");
         std::stringstream s;
         s << in.rdbuf();
-        EXPECT_EQ(s.str(), "[InprocServer32]\n" + std::string(kShockwaveFlashClassId) + "=" + first_lib + "\n");
+        EXPECT_EQ(s.str(), "[InprocServer32]\n" + std::string(kShockwaveFlashClassId) + "=" + firstLib + "\n");
     }
 
     // Without a user folder the system registry still answers.
     {
         ScopedEnv no_xdg("XDG_CONFIG_HOME", std::nullopt);
         ScopedEnv no_home("HOME", std::nullopt);
-        EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), first_lib);
+        EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), firstLib);
     }
     {
         ScopedEnv none("XDG_CONFIG_DIRS", std::nullopt);

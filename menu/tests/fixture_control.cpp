@@ -16,10 +16,10 @@
 
 namespace {
 
-std::string g_last_movie;
+std::string g_lastMovie;
 std::function<void(const QString&, const QString&)> g_handler;
-std::function<void(const QString&)> g_error_handler;
-std::string g_load_failure;  // when set, the next movie fails at once with this reason
+std::function<void(const QString&)> g_errorHandler;
+std::string g_loadFailure;  // when set, the next movie fails at once with this reason
 
 class FixtureControl : public menu::IShockwaveFlash {
 public:
@@ -28,15 +28,15 @@ public:
     QWidget* Widget() override { return label_; }
     void LoadMovie(int layer, const QString& url) override
     {
-        g_last_movie = std::to_string(layer) + " " + url.toStdString();
-        if (!g_load_failure.empty() && g_error_handler)
-            g_error_handler(QString::fromStdString(std::exchange(g_load_failure, std::string())));
+        g_lastMovie = std::to_string(layer) + " " + url.toStdString();
+        if (!g_loadFailure.empty() && g_errorHandler)
+            g_errorHandler(QString::fromStdString(std::exchange(g_loadFailure, std::string())));
     }
     void SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler) override
     {
         g_handler = std::move(handler);
     }
-    void SetErrorHandler(std::function<void(const QString&)> handler) override { g_error_handler = std::move(handler); }
+    void SetErrorHandler(std::function<void(const QString&)> handler) override { g_errorHandler = std::move(handler); }
 
 private:
     QLabel* label_;
@@ -73,7 +73,7 @@ extern "C" __attribute__((visibility("default"))) menu::IShockwaveFlash* Korvane
 
 extern "C" __attribute__((visibility("default"))) const char* KorvaneFixtureLastMovie()
 {
-    return g_last_movie.c_str();
+    return g_lastMovie.c_str();
 }
 
 extern "C" __attribute__((visibility("default"))) void KorvaneFixtureSend(const char* command, const char* args)
@@ -85,12 +85,12 @@ extern "C" __attribute__((visibility("default"))) void KorvaneFixtureSend(const 
 // The next movie fails while it is being loaded, with this reason.
 extern "C" __attribute__((visibility("default"))) void KorvaneFixtureFailNextLoad(const char* reason)
 {
-    g_load_failure = reason;
+    g_loadFailure = reason;
 }
 
 // The movie that plays fails now, as a player finding a fault later would report it.
 extern "C" __attribute__((visibility("default"))) void KorvaneFixtureFail(const char* reason)
 {
-    if (g_error_handler)
-        g_error_handler(QString::fromUtf8(reason));
+    if (g_errorHandler)
+        g_errorHandler(QString::fromUtf8(reason));
 }

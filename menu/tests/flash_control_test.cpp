@@ -20,7 +20,7 @@
 #include "common/app/korvane_application.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
-#include "menu/tests/launcher_folder.h"
+#include "tests/support/launcher_folder.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ class FlashControlTest : public QObject {
     QList<QUrl> opened;
 
     // The launcher in a fresh folder, its window the size of the movie's stage so that stage
-    // and window pixels are the same; returns the folder, where the caller puts menu.swf. The
+    // pixels and the window's logical pixels are the same; returns the folder, where the caller puts menu.swf. The
     // settings map no command to an action, so a command starts or closes nothing.
     QString Install(const QByteArray& width, const QByteArray& height)
     {
         dir = std::make_unique<QTemporaryDir>();
         const QString app = dir->filePath(QStringLiteral("app/"));
-        if (!launcher_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
+        if (!korvane_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
             return {};
         QFile ini(app + "menu.ini");
         if (!ini.open(QIODevice::WriteOnly))
@@ -104,7 +104,7 @@ class FlashControlTest : public QObject {
     // Shows the window and waits until the movie's buttons answer the mouse: the movie's frame
     // script has run (it sends "showmenu" once its buttons are placed) and the engine draws at
     // the window's size, so that window and stage pixels agree. Then clicks once at `point`
-    // (window pixels) and waits for the command; returns the fscommand lines the window logged
+    // (logical pixels) and waits for the command; returns the fscommand lines the window logged
     // for commands other than "showmenu".
     static QStringList ClickOnce(menu::TfmMain& form, const QPoint& point)
     {

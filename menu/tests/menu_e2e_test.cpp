@@ -21,8 +21,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "menu/tests/launcher_folder.h"
-#include "tests/display_servers.h"
+#include "tests/support/display_servers.h"
+#include "tests/support/launcher_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ public:
             return;
         offset_ = qsizetype(field(0)) + qsizetype(field(19)) * 12;  // header, colour map
         stride_ = field(12);
-        lsb_first_ = field(7) == 0;
+        lsbFirst_ = field(7) == 0;
         if (bytes_.size() >= offset_ + stride_ * qsizetype(field(5))) {
             width_ = int(field(4));
             height_ = int(field(5));
@@ -56,7 +56,7 @@ public:
     quint32 At(int x, int y) const
     {
         const char* p = bytes_.constData() + offset_ + stride_ * y + 4 * x;
-        return (lsb_first_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p)) & 0xFFFFFF;
+        return (lsbFirst_ ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p)) & 0xFFFFFF;
     }
     // The smallest rectangle that holds every pixel not of colour.
     QRect AllBut(quint32 colour) const
@@ -90,7 +90,7 @@ private:
     QByteArray bytes_;
     qsizetype offset_ = 0;
     qsizetype stride_ = 0;
-    bool lsb_first_ = true;
+    bool lsbFirst_ = true;
     int width_ = 0;
     int height_ = 0;
 };
@@ -132,7 +132,7 @@ class MenuEndToEndTest : public QObject {
     void Install(bool withControl = true)
     {
         if (withControl)
-            QVERIFY(launcher_test::InstallLauncher(kBuild, app, true));
+            QVERIFY(korvane_test::InstallLauncher(kBuild, app, true));
         else
             QVERIFY(QFile::copy(kBuild + "menu", app + "menu"));
     }
@@ -195,7 +195,7 @@ class MenuEndToEndTest : public QObject {
     void ExpectStillAnswering(QProcess& process, const QString& settings)
     {
         const QString record = dir->filePath(QStringLiteral("alive.txt"));
-        QVERIFY(launcher_test::WriteRecordingProgram(QFileInfo(settings).path() + "/outils/vivant.sh", record));
+        QVERIFY(korvane_test::WriteRecordingProgram(QFileInfo(settings).path() + "/outils/vivant.sh", record));
         QVERIFY(WriteFile(settings, "[Command]\r\nhello=outils/vivant.sh\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith(QStringLiteral("vivant.sh|")), 60000);
         QCOMPARE(process.state(), QProcess::Running);
@@ -333,13 +333,13 @@ private slots:
         const QString weston = qEnvironmentVariable("KORVANE_WESTON");
         if (weston.isEmpty())
             QSKIP("needs weston: run as menu_wayland_e2e_tests");
-        const display_test::HeadlessWeston compositor(weston.toStdString());
+        const korvane_test::HeadlessWeston compositor(weston.toStdString());
         QVERIFY2(compositor.Running(), compositor.Problem().c_str());
         Install();
         MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("lancer")});
         QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\nlancer=outils/note.sh\r\n"));
         const QString record = dir->filePath(QStringLiteral("note.txt"));
-        QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
+        QVERIFY(korvane_test::WriteRecordingProgram(app + "outils/note.sh", record));
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -371,7 +371,7 @@ private slots:
         const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
         if (xvfb.isEmpty())
             QSKIP("needs Xvfb: run as menu_scaled_e2e_tests");
-        const display_test::VirtualX server(xvfb.toStdString(), 2000, 1400);
+        const korvane_test::VirtualX server(xvfb.toStdString(), 2000, 1400);
         QVERIFY2(server.Running(), server.Problem().c_str());
         Install();
         MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
@@ -472,7 +472,7 @@ private slots:
                    QStringLiteral("lancer")});
         QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\n" + commands + "\r\n"));
         const QString record = dir->filePath(QStringLiteral("note.txt"));
-        QVERIFY(launcher_test::WriteRecordingProgram(app + "outils/note.sh", record));
+        QVERIFY(korvane_test::WriteRecordingProgram(app + "outils/note.sh", record));
 
         QProcess process;
         Start(process);

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "calcframe/tests/message_box_recorder.h"
 #include "menu/core/classreg.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
+#include "tests/support/message_box_recorder.h"
 
 class MenuWithoutScreenTest : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ private slots:
         }
         menu::TfmMain::SetProgramPath(app + "menu");
 
-        MessageBoxRecorder messages;
+        korvane_test::MessageBoxRecorder messages;
         menu::TfmMain form;
         QVERIFY(form.FlashControl);
         QVERIFY(messages.boxes.isEmpty());

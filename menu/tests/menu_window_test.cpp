@@ -18,12 +18,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "calcframe/tests/message_box_recorder.h"
 #include "common/app/korvane_application.h"
 #include "menu/core/classreg.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
-#include "menu/tests/launcher_folder.h"
+#include "tests/support/launcher_folder.h"
+#include "tests/support/message_box_recorder.h"
 
 using korvane::Application;
 
@@ -41,7 +41,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 class MenuWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages;
     std::unique_ptr<QTemporaryDir> dir;
     QString app;  // the program's folder, ending in "/"
     QStringList opened;  // documents handed to the desktop
@@ -59,7 +59,7 @@ class MenuWindowTest : public QObject {
 
     void WriteProgram(const QString& name)
     {
-        QVERIFY(launcher_test::WriteRecordingProgram(app + name, dir->filePath(QStringLiteral("started.txt"))));
+        QVERIFY(korvane_test::WriteRecordingProgram(app + name, dir->filePath(QStringLiteral("started.txt"))));
     }
     QStringList Started() const
     {
@@ -267,9 +267,9 @@ private slots:
 
         void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
         QVERIFY(library);
-        auto last_movie = reinterpret_cast<const char* (*)()>(::dlsym(library, "KorvaneFixtureLastMovie"));
+        auto lastMovie = reinterpret_cast<const char* (*)()>(::dlsym(library, "KorvaneFixtureLastMovie"));
         auto send = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(library, "KorvaneFixtureSend"));
-        QCOMPARE(QString::fromUtf8(last_movie()), "0 " + app + "menu.swf");
+        QCOMPARE(QString::fromUtf8(lastMovie()), "0 " + app + "menu.swf");
 
         g_log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);

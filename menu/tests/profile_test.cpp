@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/tests/scratch.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 

@@ -16,8 +16,8 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
-#include "common/tests/scratch.h"
 #include "menu/core/classreg.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ protected:
         // An empty system registry: what this machine has registered must not count.
         ::setenv("XDG_CONFIG_DIRS", (dir_ / "system").c_str(), 1);
         SetCursorHooks({[this] { ++waits_; }, [this] { ++restores_; }});
-        start_dir_ = fs::current_path();
+        startDir_ = fs::current_path();
         fs::current_path(dir_);
         SetErrorMode(0x0004);
         korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
@@ -57,7 +57,7 @@ protected:
     {
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
         SetCursorHooks({});
-        fs::current_path(start_dir_);
+        fs::current_path(startDir_);
     }
     // Copies a fixture library into the test folder, as a control file would lie there.
     std::string Place(const std::string& fixture, const std::string& name)
@@ -87,7 +87,7 @@ protected:
 
     const korvane_test::ScratchDir scratch_;
     const fs::path dir_ = scratch_.path();
-    fs::path log_, start_dir_;
+    fs::path log_, startDir_;
     int waits_ = 0, restores_ = 0;
     std::uint16_t cw_ = 0;
     std::uint32_t mxcsr_ = 0;
@@ -108,12 +108,12 @@ TEST_F(Registration, CallsTheEntryInTheLibrarysFolderWithTheLibraryControlWord)
 
 TEST_F(Registration, NothingToCallLeavesTheStateAsItWas)
 {
-    const std::string no_entry = Place("libkorvane_fixture_noentry.so", "Flash.ocx");
+    const std::string noEntry = Place("libkorvane_fixture_noentry.so", "Flash.ocx");
     std::ofstream(dir_ / "lib" / "notalibrary.ocx") << "not a library";
     const std::string cases[] = {
         (dir_ / "lib" / "missing.ocx").string(),
         (dir_ / "lib" / "notalibrary.ocx").string(),
-        no_entry,
+        noEntry,
         "libkorvane-no-such-library.so",  // no folder: searched for on the library path
     };
     for (const std::string& file : cases) {
@@ -128,7 +128,7 @@ TEST_F(Registration, NothingToCallLeavesTheStateAsItWas)
 TEST_F(Registration, AFailedRegistrationSaysWhy)
 {
     const std::string refuses = Place("libkorvane_fixture_refuses.so", "Flash.ocx");
-    const std::string no_entry = Place("libkorvane_fixture_noentry.so", "Sans.ocx");
+    const std::string noEntry = Place("libkorvane_fixture_noentry.so", "Sans.ocx");
     const std::string registers = Place("libkorvane_fixture_register.so", "Bon.ocx");
     const std::string missing = (dir_ / "lib" / "missing.ocx").string();
     struct Case {
@@ -136,7 +136,7 @@ TEST_F(Registration, AFailedRegistrationSaysWhy)
     };
     const Case cases[] = {
         {refuses, "DllRegisterServer de " + refuses + " a échoué (code 0x80070005) : registre en lecture seule"},
-        {no_entry, no_entry + " ne contient pas le point d'entrée DllRegisterServer"},
+        {noEntry, noEntry + " ne contient pas le point d'entrée DllRegisterServer"},
         {missing, "Impossible de charger " + missing + " : "},
         {registers, ""},
     };
@@ -195,10 +195,10 @@ TEST_F(Registration, SystemDirIsTheFolderOfTheCLibrary)
     const std::string dir = GetSystemDir();
     EXPECT_TRUE(fs::is_directory(dir)) << dir;
     EXPECT_NE(dir.back(), '/');
-    bool has_libc = false;
+    bool hasLibc = false;
     for (const auto& entry : fs::directory_iterator(dir))
-        has_libc = has_libc || entry.path().filename().string().rfind("libc.so", 0) == 0;
-    EXPECT_TRUE(has_libc) << dir;
+        hasLibc = hasLibc || entry.path().filename().string().rfind("libc.so", 0) == 0;
+    EXPECT_TRUE(hasLibc) << dir;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tests/scratch.h"
+#include "tests/support/scratch.h"
 #include "menu/core/classreg.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 using namespace korvane;
 using paint::PaintResultText;
@@ -27,19 +28,7 @@ std::string Litres(int n)
     return "Vous avez besoin de " + std::to_string(n) + " litres de peinture.";
 }
 
-class PaintCalc : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetDecimalSeparator(',');
-        SetRoundMode(TRoundingMode::rmNearest);
-    }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using PaintCalc = korvane_test::CalculationTest;
 
 // One row for both programs: the ceiling ignores the openings.
 struct Case {

@@ -9,13 +9,13 @@
 
 #include "calcframe/application.h"
 #include "calcframe/core/entry_fields.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "common/core/fpenv.h"
 #include "paint/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 using paint::TVariant;
 
 Q_DECLARE_METATYPE(paint::TVariant)
@@ -76,16 +76,10 @@ private slots:
         const bool wall = variant == TVariant::Wall;
         paint::TForm1 form(variant);
 
-        QCOMPARE(form.windowTitle(), TitleOf(variant));
-        QCOMPARE(Application().Title(), TitleOf(variant));
-        QCOMPARE(form.LblTitre->Caption(), wall ? QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un mur")
-                                                : QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un plafond"));
-        QCOMPARE(form.size(), wall ? QSize(396, 414) : QSize(395, 374));
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 300, wall ? 360 : 320));
+        // What every window shares (title, heading, size, tab order, captions within the panel) is
+        // in the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
         QCOMPARE(form.Image1->y(), wall ? 80 : 64);
         QCOMPARE(form.Image2->y(), wall ? 250 : 218);
-        QCOMPARE(form.ResultText(), kShortReset);
-        QCOMPARE(form.Button1->text(), QStringLiteral("Calculer"));
 
         // Every control of the rows: left, top on the wall, top on the ceiling (-1: absent),
         // width, height.
@@ -156,7 +150,6 @@ private slots:
             QCOMPARE(supports[i].first->text(), captions[i]);
             QCOMPARE(paint::TForm1::Tag(supports[i].first), supports[i].second);
             QCOMPARE(supports[i].first->isChecked(), i == 0);
-            QVERIFY2(supports[i].first->sizeHint().width() <= supports[i].first->width(), qPrintable(captions[i]));
         }
         QCOMPARE(paint::CoefSupport, 1);
 
@@ -165,15 +158,6 @@ private slots:
         QCOMPARE(form.EditRdt->palette().color(QPalette::Base), calcframe::kShadedColour);
         QCOMPARE(form.EditSurf->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(form.Shape1->BrushColor(), QColor(Qt::white));
-
-        // Tab order: the fields and supports top to bottom, then the three buttons.
-        QList<QWidget*> order{form.EditSurf};
-        if (wall)
-            order << form._EditSurfMoins;
-        order << form.EditCouches << form.Choix5 << form.Choix1 << form.Choix2 << form.Choix3 << form.Choix4
-              << form.EditRdt << form.Button1 << form.BtnPrint << form.BtnQuit;
-        for (qsizetype i = 0; i + 1 < order.size(); ++i)
-            QCOMPARE(NextTabStop(order[i]), order[i + 1]);
     }
 
     void answersThroughTheFields_data()

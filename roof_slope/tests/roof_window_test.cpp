@@ -6,13 +6,13 @@
 #include <QTest>
 
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "common/core/fpenv.h"
 #include "roof_slope/Unit1.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 
 namespace {
 
@@ -46,16 +46,11 @@ private slots:
     void initTestCase() { StartApplication(); }
     void init() { StartTest(messages); }
 
+    // What every window shares (title, heading, size, tab order, captions within the panel) is in
+    // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
     void startsAsDesigned()
     {
         roof_slope::TForm1 form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("Convertisseur de pentes"));
-        QCOMPARE(Application().Title(), QStringLiteral("Convertisseur de pentes"));
-        QCOMPARE(form.LblTitre->Caption(), QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"));
-        QCOMPARE(form.Panel1->geometry(), QRect(93, 54, 313, 245));
-        QCOMPARE(form.size(), QSize(404, 299));
-        QCOMPARE(form.ResultText(), kStartText);
-        QCOMPARE(form.Button1->text(), QStringLiteral("Convertir"));
         QCOMPARE(form.DegBtn->text(), QStringLiteral("Pente en degrés (< 90 °)"));
         QCOMPARE(form.PourcBtn->text(), QStringLiteral("Pente en pourcents"));
         QCOMPARE(form.Label4->Caption(), QStringLiteral("Pente du toit en degrés :"));
@@ -67,17 +62,6 @@ private slots:
         QVERIFY(form.DegBtn->isChecked() && !form.PourcBtn->isChecked());
         VerifyEnabled(DegreeWidgets(form), true);
         VerifyEnabled(PercentWidgets(form), false);
-
-        // Tab order: the two fields, the three buttons, then the two modes. The disabled percent
-        // field is in the chain although Tab passes it by for now.
-        const QList<QWidget*> order{form._EditDeg, form._EditPourc, form.Button1, form.BtnPrint,
-                                    form.BtnQuit, form.DegBtn, form.PourcBtn};
-        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-            QWidget* next = order[i]->nextInFocusChain();
-            while (!(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            QCOMPARE(next, order[i + 1]);
-        }
     }
 
     void everyCaptionFitsItsPlace()
@@ -93,10 +77,6 @@ private slots:
         QVERIFY(form.Label1->geometry().right() < form._EditPourc->x());
         QVERIFY(form._EditDeg->geometry().right() < form.Label6->x());
         QVERIFY(form._EditPourc->geometry().right() < form.Label8->x());
-        for (QRadioButton* r : {form.DegBtn, form.PourcBtn}) {
-            const int needed = r->sizeHint().width();
-            QVERIFY2(needed <= r->width(), qPrintable(r->text() + " needs " + QString::number(needed)));
-        }
         // The longest sentence stays inside the result panel.
         form.SetResultText(QStringLiteral("Votre toit a une pente de 572957,79 pourcents, soit 89,99 degrés."));
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());

@@ -12,6 +12,7 @@
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
 #include "roof_slope/number_text.h"
+#include "tests/support/calculation_test.h"
 
 using roof_slope::ConvertSlope;
 using roof_slope::GeneralNumberText;
@@ -20,15 +21,7 @@ using namespace korvane;
 
 namespace {
 
-class RoofSlope : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using RoofSlope = korvane_test::CalculationTest;
 
 std::string DegreesSentence(const std::string& degrees, const std::string& percent)
 {

@@ -11,6 +11,7 @@
 
 #include "common/core/errors.h"
 #include "common/core/fpenv.h"
+#include "tests/support/calculation_test.h"
 
 namespace wallpaper_rolls {
 void PrintTo(const TWallpaperCounts& c, std::ostream* os)
@@ -24,19 +25,7 @@ using namespace korvane;
 
 namespace {
 
-class WallpaperCalc : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetDecimalSeparator(',');
-        SetRoundMode(TRoundingMode::rmNearest);
-    }
-    void TearDown() override
-    {
-        SetRoundMode(TRoundingMode::rmNearest);
-        SetDecimalSeparator('.');
-    }
-};
+using WallpaperCalc = korvane_test::CalculationTest;
 
 // The texts of the window at start: walls 10 m × 2,5 m, no allowance, rolls 10 m × 0,53 m.
 TWallpaperTexts Initial()

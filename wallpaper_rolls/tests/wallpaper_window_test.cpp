@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "calcframe/application.h"
-#include "calcframe/tests/message_box_recorder.h"
-#include "calcframe/tests/window_test_helpers.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/window_helpers.h"
 #include "wallpaper_rolls/Unit1.h"
 
 using calcframe::Application;
-using namespace window_test;
+using namespace korvane_test;
 using calcframe::TEdit;
 
 namespace {
@@ -54,15 +54,11 @@ private slots:
     void initTestCase() { StartApplication(); }
     void init() { StartTest(messages); }
 
+    // What every window shares (title, heading, size, tab order, captions within the panel) is in
+    // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
     void startsAsDesigned()
     {
         wallpaper_rolls::TForm1 form;
-        QCOMPARE(form.windowTitle(), kTitle);
-        QCOMPARE(Application().Title(), kTitle);
-        QCOMPARE(form.LblTitre->Caption(), QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"));
-        QCOMPARE(form.Panel1->y(), 54);
-        QCOMPARE(form.size(), QSize(404, 54 + 245 + 26 + 6));
-        QCOMPARE(form.ResultText(), QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "));
         QCOMPARE(form.ShapeResult->geometry(), QRect(0, 182, 297, 52));
         QCOMPARE(form.Label16->text(), QStringLiteral("Largeur des arasements : 0.06 m"));
 
@@ -95,24 +91,11 @@ private slots:
         QCOMPARE(form.Shape4->BrushColor(), calcframe::kShadedColour);
         QCOMPARE(form.Shape1->BrushColor(), QColor(Qt::white));
         QCOMPARE(form.ShapeResult->BrushColor(), calcframe::kShadedColour);
-
-        // Tab order: the five fields, then the three buttons.
-        const QList<QWidget*> order{form.EditLongMur, form.EditHautMur, form._EditRaccords, form.EditLongR,
-                                    form.EditLargR,   form.Button1,     form.BtnPrint,      form.BtnQuit};
-        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-            QWidget* next = order[i]->nextInFocusChain();
-            while (!(next->focusPolicy() & Qt::TabFocus))
-                next = next->nextInFocusChain();
-            QCOMPARE(next, order[i + 1]);
-        }
     }
 
     void everyCaptionFitsItsRow()
     {
         wallpaper_rolls::TForm1 form;
-        const QRect panel(QPoint(0, 0), form.Panel1->size());
-        for (QWidget* w : form.Panel1->findChildren<QWidget*>())
-            QVERIFY2(panel.contains(w->geometry()), qPrintable(w->objectName()));
         // Each label ends before what stands right of it, and inside its box.
         const struct {
             calcframe::TLabel* label;
@@ -128,7 +111,6 @@ private slots:
         QVERIFY(form.Label11->x() > form.EditLongR->geometry().right());
         for (calcframe::TLabel* unit : {form.Label6, form.Label8, form.Label9, form.Label7})
             QVERIFY2(unit->geometry().right() < form.Shape1->geometry().right(), qPrintable(unit->objectName()));
-        QCOMPARE(form.LblTitre->height(), 26);
     }
 
     void showsTheCounts_data()

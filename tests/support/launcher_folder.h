@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace launcher_test {
+namespace korvane_test {
 
 inline bool CopyTree(const QString& from, const QString& to)
 {
@@ -46,4 +46,4 @@ inline bool WriteRecordingProgram(const QString& path, const QString& record)
     return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-}  // namespace launcher_test
+}  // namespace korvane_test

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-namespace display_test {
+namespace korvane_test {
 
 // A loaded machine may take long to start a server, and no test can go on without it.
 inline constexpr std::chrono::milliseconds kStartTimeout{120000};
@@ -93,9 +93,9 @@ public:
 
 protected:
     // Starts the program with the environment of this one, less the variables named in drop
-    // and plus those in add ("NAME=value"). With pass_fd, the server gets it as descriptor 3.
+    // and plus those in add ("NAME=value"). With passFd, the server gets it as descriptor 3.
     void Spawn(std::vector<std::string> args, const std::vector<std::string>& drop,
-               const std::vector<std::string>& add, int pass_fd = -1)
+               const std::vector<std::string>& add, int passFd = -1)
     {
         if (!problem_.empty())
             return;
@@ -137,7 +137,7 @@ protected:
             if (out < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
                 ::_exit(127);
             // dup2 onto itself would leave it to close on exec.
-            if (pass_fd >= 0 && (pass_fd == 3 ? ::fcntl(3, F_SETFD, 0) : ::dup2(pass_fd, 3)) < 0)
+            if (passFd >= 0 && (passFd == 3 ? ::fcntl(3, F_SETFD, 0) : ::dup2(passFd, 3)) < 0)
                 ::_exit(127);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
@@ -288,9 +288,9 @@ inline void ForwardSignal(int signal)
 // end). However the client ends, even crashing, the compositor is then stopped and its folder
 // removed; ended by a signal, the program passes it on to the client first. To be called before
 // the program has threads or an application.
-inline int RunAsClientOf(const std::string& weston_program, const std::function<int()>& client)
+inline int RunAsClientOf(const std::string& westonProgram, const std::function<int()>& client)
 {
-    HeadlessWeston weston(weston_program);
+    HeadlessWeston weston(westonProgram);
     if (!weston.Running()) {
         std::fprintf(stderr, "no compositor: %s\n", weston.Problem().c_str());
         return 1;
@@ -330,4 +330,4 @@ inline int RunAsClientOf(const std::string& weston_program, const std::function<
     return 1;
 }
 
-}  // namespace display_test
+}  // namespace korvane_test

@@ -10,12 +10,26 @@
 #include <QTest>
 #include <QWidget>
 
+#include "calcframe/Unit1_Inter_1b.h"
 #include "calcframe/application.h"
 #include "calcframe/edits.h"
-#include "calcframe/tests/message_box_recorder.h"
 #include "common/core/fpenv.h"
+#include "tests/support/message_box_recorder.h"
 
-namespace window_test {
+namespace korvane_test {
+
+// The frame of a calculator of the test's own: the concrete calculator's place for each part, with
+// the title, heading and start text of the result panel the test gives.
+inline calcframe::TFrameSettings TestFrame(const QString& title, const QString& heading,
+                                           const QString& resultAtStart = QString::fromUtf8(korvane::kShortResetText))
+{
+    return {.title = title,
+            .heading = heading,
+            .button1Caption = QStringLiteral("Calculer"),
+            .resultAtStart = resultAtStart,
+            .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
+            .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
+}
 
 // Once per test program (initTestCase): the application readied as a calculator program readies
 // it, with the decimal comma whatever the machine's locale.
@@ -59,4 +73,4 @@ inline QWidget* NextTabStop(QWidget* w)
     return w;
 }
 
-}  // namespace window_test
+}  // namespace korvane_test

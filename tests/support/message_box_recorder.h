@@ -10,6 +10,8 @@
 
 #include "common/app/korvane_application.h"
 
+namespace korvane_test {
+
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder()
@@ -30,3 +32,5 @@ public:
 
     QList<korvane::TApplication::MessageBoxData> boxes;
 };
+
+}  // namespace korvane_test

@@ -1,0 +1,96 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# How the suite's tests are declared: one function for the tests of a Qt-free core (GoogleTest),
+# one for the tests that need Qt (Qt Test), and the helpers they share.
+
+# The test helpers, header-only, in tests/support/ under the namespace korvane_test.
+add_library(korvane_test_support INTERFACE)
+target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES
+  "${PROJECT_SOURCE_DIR}/tests/support/calculation_test.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/display_servers.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/launcher_folder.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/memory_field.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/message_box_recorder.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
+
+# A test program: its sources, linked with the test helpers and the libraries given, built after
+# the targets it depends on.
+function(_korvane_test_program name sources libraries definitions depends)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libraries} korvane_test_support)
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  if(depends)
+    add_dependencies(${name} ${depends})
+  endif()
+endfunction()
+
+# korvane_add_core_test(<name> SOURCES <file>... LIBRARIES <target>...
+#                       [DEFINITIONS <definition>...] [DEPENDS <target>...])
+# A GoogleTest program whose cases are registered one by one.
+function(korvane_add_core_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;DEFINITIONS;DEPENDS")
+  _korvane_test_program(${name} "${arg_SOURCES}" "${arg_LIBRARIES};GTest::gtest_main" "${arg_DEFINITIONS}"
+    "${arg_DEPENDS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
+endfunction()
+
+# korvane_add_qt_test(<name>
+#   [SOURCES <file>... | PROGRAM <target>]  the test program, built from SOURCES (with moc), or
+#                                           the program of another test, run with other ARGS
+#   [ARGS <arg>...]                         what the program is given: test functions, options
+#   [LIBRARIES <target>...]                 linked besides Qt Test and the test helpers
+#   [DEFINITIONS <definition>...]           compile definitions of the program
+#   [DEPENDS <target>...]                   built before the program
+#   [DISPLAY offscreen|xvfb|own]            offscreen (the default): Qt's platform without a
+#                                           screen of any system; xvfb: under xvfb-run, on a
+#                                           virtual X server; own: no platform set, the test
+#                                           starts what it needs itself (or needs none)
+#   [ENVIRONMENT <variable=value>...]
+#   [TIMEOUT <seconds>]
+#   [SERIAL]                                runs alone: the test starts heavy programs of its own
+#   [LABELS <label>...])
+# Every test is labelled qt, its display and, when it runs alone, serial.
+function(korvane_add_qt_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "PROGRAM;DISPLAY;TIMEOUT"
+    "SOURCES;ARGS;LIBRARIES;DEFINITIONS;DEPENDS;ENVIRONMENT;LABELS")
+  if(NOT arg_DISPLAY)
+    set(arg_DISPLAY offscreen)
+  endif()
+  if(arg_SOURCES)
+    set(arg_PROGRAM ${name})
+    _korvane_test_program(${name} "${arg_SOURCES}" "${arg_LIBRARIES};Qt6::Test" "${arg_DEFINITIONS}" "${arg_DEPENDS}")
+  elseif(NOT arg_PROGRAM)
+    message(FATAL_ERROR "korvane_add_qt_test(${name}): SOURCES or PROGRAM")
+  endif()
+
+  set(_environment ${arg_ENVIRONMENT})
+  if(arg_DISPLAY STREQUAL "offscreen")
+    list(PREPEND _environment "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
+  elseif(arg_DISPLAY STREQUAL "xvfb")
+    list(PREPEND _environment "QT_QPA_PLATFORM=xcb")
+    add_test(NAME ${name} COMMAND "${XVFB_RUN}" -a "$<TARGET_FILE:${arg_PROGRAM}>" ${arg_ARGS})
+  elseif(arg_DISPLAY STREQUAL "own")
+    add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
+  else()
+    message(FATAL_ERROR "korvane_add_qt_test(${name}): DISPLAY offscreen, xvfb or own, not ${arg_DISPLAY}")
+  endif()
+
+  set(_labels qt ${arg_DISPLAY} ${arg_LABELS})
+  if(arg_SERIAL)
+    list(APPEND _labels serial)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${_labels}")
+  if(_environment)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_environment}")
+  endif()
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+endfunction()
