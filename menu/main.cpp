@@ -180,39 +180,29 @@ void TfmMain::MovieError(const QString& message)
     korvane::ReportHandlerError(std::make_exception_ptr(korvane::Exception(message.toStdString())));
 }
 
-namespace {
-
-// The window's side of a command from the movie.
-class TWindowCommandHost : public TCommandHost {
-public:
-    explicit TWindowCommandHost(TfmMain& window) : window_(window) {}
-
-    void Close() override { window_.QueueClose(); }
-    void Start(const std::string& file, const std::string& folder) override { window_.QueueStart(file, folder); }
-    void ShowMessage(const std::string& text) override
-    {
-        korvane::Application().ShowMessage(QString::fromStdString(text));
-    }
-    void ActionsDropped(const std::string& command, std::size_t count) override
-    {
-        qCWarning(lcMenu).noquote() << "command" << QString::fromStdString(command) << "lists more than"
-                                    << kFieldSlots << "actions; the" << count << "after them were ignored";
-    }
-
-private:
-    TfmMain& window_;
-};
-
-}  // namespace
-
 void TfmMain::FlashFSCommand(const QString& command, const QString& args)
 {
     qCInfo(lcMenu).noquote() << "FSCommand:" << command << args;
     const std::string settings = ChangeFileExt(Std(ProgramPath()), ".ini");
     if (!IsPlayerCommand(Std(command)))
         NoteSettingsFile(settings);
-    TWindowCommandHost host(*this);
-    DispatchCommand(settings, ExtractFilePath(Std(ProgramPath())), Std(command), host);
+    const TCommandPlan plan = DispatchCommand(settings, ExtractFilePath(Std(ProgramPath())), Std(command));
+    if (plan.dropped > 0)
+        qCWarning(lcMenu).noquote() << "command" << command << "lists more than" << kFieldSlots
+                                    << "actions; the" << plan.dropped << "after them were ignored";
+    for (const TCommandAction& action : plan.actions) {
+        switch (action.kind) {
+        case TCommandAction::TKind::Start:
+            QueueStart(action.file, action.folder);
+            break;
+        case TCommandAction::TKind::Close:
+            QueueClose();
+            break;
+        case TCommandAction::TKind::ShowMessage:
+            korvane::Application().ShowMessage(QString::fromStdString(action.text));
+            break;
+        }
+    }
 }
 
 void TfmMain::QueueStart(const std::string& file, const std::string& folder)
