@@ -4,6 +4,7 @@
 
 #include "menu/main.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -62,10 +63,27 @@ void TfmMain::SetProgramPath(const QString& path)
     ProgramPathOverride() = path;
 }
 
+namespace {
+
+// The window is a frame to screen readers, named by its caption, as a main window is.
+QAccessibleInterface* WindowFactory(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(TfmMain::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<TfmMain*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
 TfmMain::TfmMain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint)
 {
+    static const bool factory = [] {
+        QAccessible::installFactory(WindowFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Menu"));
     setFixedSize(688, 453);
@@ -145,6 +163,10 @@ void TfmMain::FormCreate()
 
     FlashControl->setGeometry(rect());
     FlashControl->raise();
+    // The button lies under the movie, unseen: the keyboard, and with it a screen reader, go
+    // to the movie's buttons.
+    Button1->setFocusPolicy(Qt::NoFocus);
+    FlashControl->setFocus();
     FlashControl->LoadMovie(0, QString::fromStdString(movie));
 }
 

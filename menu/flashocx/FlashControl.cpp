@@ -13,12 +13,12 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <memory>
 
 #include "menu/core/movie.h"
 #include "menu/flashocx/engine.h"
+#include "menu/flashocx/movie_buttons.h"
 #include "menu/flashocx/player_page.h"
 #include "menu/flashocx/player_scheme.h"
 
@@ -30,7 +30,7 @@ FlashControl::FlashControl()
       page_(new PlayerPage(profile_, PlayerScheme::PlayerUrl(), nullptr)),
       channel_(new QWebChannel(page_)),
       bridge_(new Bridge(page_)),
-      view_(new QWebEngineView())
+      view_(new PlayerView())
 {
     QFile channel_script(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (channel_script.open(QIODevice::ReadOnly)) {
@@ -54,8 +54,9 @@ FlashControl::FlashControl()
     };
     bridge_->onReady = [this] {
         ready_ = true;
-        if (!pending_movie_.isEmpty())
-            RunLoad(std::exchange(pending_movie_, QString()), pending_audio_);
+        HideEngineWindows();
+        if (pending_)
+            RunLoad(*std::exchange(pending_, std::nullopt));
     };
     bridge_->onPlayerFailed = [this](const QString& detail) {
         Fail(QStringLiteral("le lecteur Flash ne démarre pas"), QStringLiteral("the engine did not start: ") + detail,
@@ -65,6 +66,9 @@ FlashControl::FlashControl()
         Fail(QStringLiteral("le lecteur Flash ne peut pas la lire"), QStringLiteral("the engine gave up: ") + detail,
              false);
     };
+    bridge_->onButtonsShown = [this](int set) { view_->SetShown(set); };
+    bridge_->onButtonFocused = [this](int index) { view_->SetFocused(index); };
+    view_->runScript = [this](const QString& script) { page_->runJavaScript(script); };
     channel_->registerObject(QStringLiteral("bridge"), bridge_);
     page_->setWebChannel(channel_);
 
@@ -137,22 +141,23 @@ void FlashControl::LoadMovie(int layer, const QString& url)
     const QUrl address = url.contains(QLatin1String("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
     // Opening the audio output costs the start a good half second and keeps a thread busy for
     // as long as the movie plays: a movie that surely plays no sound goes without it.
-    bool audio = true;
+    Load load{.url = address.toString()};
     if (address.isLocalFile()) {
         const menu::MovieLook look = menu::LookAtMovie(address.toLocalFile().toStdString());
         if (!look.problem.empty()) {
             Fail(QString::fromStdString(look.problem), address.toLocalFile(), false);
             return;
         }
-        audio = look.may_play_sound;
+        load.audio = look.may_play_sound;
+        load.buttons = look.buttons;
+        const QByteArray bytes(reinterpret_cast<const char*>(look.with_frame_commands.data()),
+                               qsizetype(look.with_frame_commands.size()));
+        load.url = scheme_->SetMovie(address.toLocalFile(), bytes).toString();
     }
-    const QString movie = address.isLocalFile() ? scheme_->SetMovie(address.toLocalFile()).toString() : address.toString();
-    if (ready_) {
-        RunLoad(movie, audio);
-    } else {
-        pending_movie_ = movie;
-        pending_audio_ = audio;
-    }
+    if (ready_)
+        RunLoad(load);
+    else
+        pending_ = std::move(load);
 }
 
 void FlashControl::Fail(const QString& reason, const QString& detail, bool player)
@@ -164,7 +169,7 @@ void FlashControl::Fail(const QString& reason, const QString& detail, bool playe
     if (!movie_requested_ || reported_)
         return;
     reported_ = true;
-    pending_movie_.clear();
+    pending_.reset();
     if (error_handler_)
         error_handler_(reason);
 }
@@ -174,12 +179,15 @@ void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
     error_handler_ = std::move(handler);
 }
 
-void FlashControl::RunLoad(const QString& url, bool audio)
+void FlashControl::RunLoad(const Load& load)
 {
-    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{url}).toJson(QJsonDocument::Compact));
-    page_->audioOff = !audio;
-    page_->runJavaScript(
-        QStringLiteral("loadMovie(%1[0], %2);").arg(literal, audio ? QStringLiteral("true") : QStringLiteral("false")));
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{load.url}).toJson(QJsonDocument::Compact));
+    page_->audioOff = !load.audio;
+    view_->SetMovie(load.buttons);
+    const QString buttons = MovieButtonsJson(load.buttons);
+    page_->runJavaScript(QStringLiteral("loadMovie(%1[0], %2, %3);")
+                             .arg(literal, load.audio ? QStringLiteral("true") : QStringLiteral("false"),
+                                  buttons.isEmpty() ? QStringLiteral("null") : buttons));
 }
 
 void FlashControl::SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler)

@@ -12,18 +12,20 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "menu/core/movie.h"
 #include "menu/flash_interface.h"
 
 class QWebChannel;
 class QWebEngineProfile;
-class QWebEngineView;
 
 namespace flashocx {
 
 class Bridge;
 class PlayerPage;
 class PlayerScheme;
+class PlayerView;
 
 class FlashControl : public menu::IShockwaveFlash {
 public:
@@ -36,8 +38,12 @@ public:
     void SetErrorHandler(std::function<void(const QString&)> handler) override;
 
 private:
-    // audio: whether the movie may play sound (without, the engine opens no audio output).
-    void RunLoad(const QString& url, bool audio);
+    struct Load {
+        QString url;
+        bool audio = true;  // whether the movie may play sound (without, the engine opens no audio output)
+        menu::MovieButtons buttons = {};
+    };
+    void RunLoad(const Load& load);
     // The movie cannot be played: reason for the user (French), detail for the log. Reported once
     // per movie. A failure of the player itself (player) is kept and given to every later movie.
     void Fail(const QString& reason, const QString& detail, bool player);
@@ -47,10 +53,9 @@ private:
     PlayerPage* page_;
     QWebChannel* channel_;
     Bridge* bridge_;
-    QPointer<QWebEngineView> view_;
+    QPointer<PlayerView> view_;
     bool ready_ = false;
-    QString pending_movie_;
-    bool pending_audio_ = true;
+    std::optional<Load> pending_;
     std::function<void(const QString&, const QString&)> handler_;
     std::function<void(const QString&)> error_handler_;
     QString broken_;  // why the player cannot play anything, found before a movie was asked for

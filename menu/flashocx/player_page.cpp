@@ -114,4 +114,16 @@ void Bridge::movieFailed(const QString& detail)
         onMovieFailed(detail);
 }
 
+void Bridge::buttonsShown(int set)
+{
+    if (onButtonsShown)
+        onButtonsShown(set);
+}
+
+void Bridge::buttonFocused(int index)
+{
+    if (onButtonFocused)
+        onButtonFocused(index);
+}
+
 }  // namespace flashocx

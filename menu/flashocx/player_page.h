@@ -49,6 +49,8 @@ public:
     std::function<void()> onReady;
     std::function<void(const QString&)> onPlayerFailed;
     std::function<void(const QString&)> onMovieFailed;
+    std::function<void(int)> onButtonsShown;
+    std::function<void(int)> onButtonFocused;
 
 public slots:
     void fsCommand(const QString& command, const QString& args);
@@ -57,6 +59,10 @@ public slots:
     void playerFailed(const QString& detail);
     // The engine gave up on the movie (its own error text, for the log).
     void movieFailed(const QString& detail);
+    // The movie's buttons now on its stage (a set of korvaneButtons.setMovie), and the one of
+    // them that has the page's focus.
+    void buttonsShown(int set);
+    void buttonFocused(int index);
 };
 
 }  // namespace flashocx

@@ -4,6 +4,7 @@
 
 #include "menu/flashocx/player_scheme.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
@@ -47,9 +48,10 @@ QUrl PlayerScheme::PlayerUrl()
     return url;
 }
 
-QUrl PlayerScheme::SetMovie(const QString& file)
+QUrl PlayerScheme::SetMovie(const QString& file, const QByteArray& bytes)
 {
     movie_ = file;
+    movie_bytes_ = bytes;
     // Under its own name: the engine and the movie's scripts see the file's name, as they would
     // with the file itself.
     movie_path_ = QStringLiteral("/movie/") + QFileInfo(file).fileName();
@@ -81,7 +83,11 @@ void PlayerScheme::requestStarted(QWebEngineUrlRequestJob* job)
     const QString file = job->requestMethod() == "GET" && url.host() == QLatin1String(kPlayerHost)
                              ? FileFor(url.path(QUrl::FullyDecoded))
                              : QString();
-    auto device = std::make_unique<QFile>(file);
+    std::unique_ptr<QIODevice> device;
+    if (file == movie_ && !movie_bytes_.isEmpty())
+        device = std::make_unique<QBuffer>(&movie_bytes_);
+    else
+        device = std::make_unique<QFile>(file);
     if (file.isEmpty() || !QFileInfo(file).isFile() || !device->open(QIODevice::ReadOnly)) {
         qCInfo(lcFlash) << "the player has no such file:" << url.toString();
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

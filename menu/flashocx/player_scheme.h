@@ -29,8 +29,9 @@ public:
 
     // The address of the player page.
     static QUrl PlayerUrl();
-    // The movie file now served, and the address the page reads it from.
-    QUrl SetMovie(const QString& file);
+    // The movie file now served, and the address the page reads it from. With bytes, these are
+    // served under the file's name instead of the file.
+    QUrl SetMovie(const QString& file, const QByteArray& bytes = {});
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -41,6 +42,7 @@ private:
     QString folder_;  // the control's folder, ending in "/"
     QString movie_;   // the movie's full path
     QString movie_path_;  // its path in the scheme
+    QByteArray movie_bytes_;  // served instead of the file when not empty
 };
 
 }  // namespace flashocx
