@@ -4,6 +4,8 @@
 
 #include "menu/tools/fixture_movies.h"
 
+#include <string>
+
 namespace swf {
 
 namespace {
@@ -45,6 +47,54 @@ Bytes BuildButtonMovie(std::string_view command, std::string_view args)
     WriteTag(tags, kTagShowFrame, {});
     WriteTag(tags, kTagEnd, {});
     return WrapMovie(tags, 1, kStageWidth, kStageHeight);
+}
+
+Bytes BuildButtonsMovie(std::string_view command)
+{
+    constexpr std::u16string_view kStatic = u"Texte statique";
+    constexpr int kWidth = 90 * kTwipsPerPixel;
+    constexpr int kHeight = 30 * kTwipsPerPixel;
+    const Rect face{0, kWidth, 0, kHeight};
+    ByteWriter tags;
+    WriteTag(tags, kTagSetBackgroundColor, SetBackgroundColor({0xCC, 0xE5, 0xFF}));
+    WriteTag(tags, kTagDefineShape, DefineRectangleShape(1, face, {0x22, 0x99, 0x33}, {0x00, 0x33, 0x00}, 40));
+    WriteTag(tags, kTagDefineFont2, DefineDeviceFont(2, kDeviceSans));
+    WriteTag(tags, kTagDefineFont2, DefineGlyphFont(3, "Statique", std::u16string(kStatic)));
+    const Rect caption{2 * kTwipsPerPixel, kWidth - 2 * kTwipsPerPixel, 6 * kTwipsPerPixel, 24 * kTwipsPerPixel};
+    const TextStyle style{2, 12, {0xFF, 0xFF, 0xFF}};
+    WriteTag(tags, kTagDefineEditText, DefineCaption(4, caption, style, "Texte modifiable"));
+    WriteTag(tags, kTagDefineText, DefineStaticText(5, caption, 3, 12, kStatic.size()));
+    WriteTag(tags, kTagDefineEditText, DefineCaption(6, caption, style, "Suivant"));
+    WriteTag(tags, kTagDefineEditText, DefineCaption(7, caption, style, "Ajouté"));
+
+    const auto looks = [](std::uint16_t text) {
+        std::vector<ButtonRecord> records{{kStateUp | kStateOver | kStateDown | kStateHitTest, 1, 1}};
+        if (text != 0)
+            records.push_back({kStateUp | kStateOver | kStateDown, text, 2});
+        return records;
+    };
+    ByteWriter play;
+    play.U8(kActionPlay);
+    WriteTag(tags, kTagDefineButton2, DefineButton2FsCommand(10, looks(4), command, ""));
+    WriteTag(tags, kTagDefineButton2, DefineButton2(11, looks(5), {}));
+    WriteTag(tags, kTagDefineButton2, DefineButton2(12, looks(0), {}));
+    WriteTag(tags, kTagDefineButton2, DefineButton2(13, looks(6), play.Data()));
+    WriteTag(tags, kTagDefineButton2, DefineButton2FsCommand(14, looks(7), command, "ajouté"));
+
+    constexpr int kPx = kTwipsPerPixel;
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(1, 10, 5 * kPx, 5 * kPx));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(2, 11, 105 * kPx, 5 * kPx));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(3, 12, 5 * kPx, 45 * kPx));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(4, 13, 105 * kPx, 45 * kPx));
+    WriteTag(tags, kTagDoAction, DoActionHideMenuAndStop());
+    WriteTag(tags, kTagShowFrame, {});
+
+    WriteTag(tags, kTagRemoveObject2, RemoveObject2(4));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(5, 14, 5 * kPx, 90 * kPx));
+    WriteTag(tags, kTagDoAction, DoActionGetUrls({}, "", true));
+    WriteTag(tags, kTagShowFrame, {});
+    WriteTag(tags, kTagEnd, {});
+    return WrapMovie(tags, 2, kStageWidth, kStageHeight);
 }
 
 std::vector<std::string_view> SplitAddresses(std::string_view urls)

@@ -23,6 +23,13 @@ Bytes BuildGetUrlMovie(const std::vector<std::string_view>& urls, std::string_vi
 // "false") first.
 Bytes BuildButtonMovie(std::string_view command, std::string_view args);
 
+// Buttons as screen readers are told of them. Frame 1 (stopped) holds four 90 x 30 px buttons:
+// "Texte modifiable" at (5, 5), captioned by an edit text, sending fscommand(command, "");
+// "Texte statique" at (105, 5), captioned by a static text in a font of its own; one without
+// text at (5, 45); and "Suivant" at (105, 45), which plays on to frame 2. Frame 2 (stopped)
+// removes "Suivant" and adds "Ajouté" at (5, 90), which sends fscommand(command, "ajouté").
+Bytes BuildButtonsMovie(std::string_view command);
+
 // The addresses of a blank-separated list, in order.
 std::vector<std::string_view> SplitAddresses(std::string_view urls);
 

@@ -229,8 +229,7 @@ Bytes DoActionGetUrls(const std::vector<std::string_view>& urls, std::string_vie
     return w.Data();
 }
 
-Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records,
-                             std::string_view command, std::string_view args)
+Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records, const Bytes& actions)
 {
     ByteWriter records;
     for (const ButtonRecord& record : button_records) {
@@ -250,8 +249,70 @@ Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRe
 
     w.U16(0);
     w.U16(0x0008);
-    ActionFsCommand(w, command, args);
+    w.Append(actions);
     w.U8(kActionEnd);
+    return w.Data();
+}
+
+Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records,
+                             std::string_view command, std::string_view args)
+{
+    ByteWriter actions;
+    ActionFsCommand(actions, command, args);
+    return DefineButton2(button_id, button_records, actions.Data());
+}
+
+Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters)
+{
+    ByteWriter w;
+    w.U16(font_id);
+    w.U8(0x04);
+    w.U8(1);
+    w.U8(static_cast<std::uint8_t>(name.size()));
+    for (char c : name)
+        w.U8(static_cast<std::uint8_t>(c));
+    const auto glyphs = static_cast<std::uint16_t>(characters.size());
+    w.U16(glyphs);
+    constexpr std::uint16_t kShapeBytes = 2;
+    const std::uint16_t table = static_cast<std::uint16_t>(2 * glyphs + 2);
+    for (std::uint16_t i = 0; i < glyphs; ++i)
+        w.U16(static_cast<std::uint16_t>(table + i * kShapeBytes));
+    w.U16(static_cast<std::uint16_t>(table + glyphs * kShapeBytes));
+    for (std::uint16_t i = 0; i < glyphs; ++i) {
+        w.U8(0x10);
+        w.U8(0x00);
+    }
+    for (const char16_t c : characters)
+        w.U16(static_cast<std::uint16_t>(c));
+    return w.Data();
+}
+
+Bytes DefineStaticText(std::uint16_t character_id, const Rect& bounds, std::uint16_t font_id, int size_px,
+                       std::size_t glyphs)
+{
+    ByteWriter w;
+    w.U16(character_id);
+    w.Append(EncodeRect(bounds));
+    w.Append(EncodeTranslate(0, 0));
+    const int glyph_bits = std::max(1, SignedBits(static_cast<std::int32_t>(glyphs)));
+    const std::int32_t advance = size_px * kTwipsPerPixel / 2;
+    const int advance_bits = SignedBits(advance);
+    w.U8(static_cast<std::uint8_t>(glyph_bits));
+    w.U8(static_cast<std::uint8_t>(advance_bits));
+    w.U8(0x8F);
+    w.U16(font_id);
+    w.Color({0x00, 0x00, 0x00});
+    w.U16(static_cast<std::uint16_t>(bounds.x_min));
+    w.U16(static_cast<std::uint16_t>(bounds.y_max));
+    w.U16(static_cast<std::uint16_t>(size_px * kTwipsPerPixel));
+    w.U8(static_cast<std::uint8_t>(glyphs));
+    BitWriter bw;
+    for (std::size_t i = 0; i < glyphs; ++i) {
+        bw.Ub(static_cast<std::uint32_t>(i), glyph_bits);
+        bw.Sb(advance, advance_bits);
+    }
+    w.Append(bw.Flush());
+    w.U8(0);
     return w.Data();
 }
 

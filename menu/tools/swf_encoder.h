@@ -33,6 +33,7 @@ inline constexpr std::uint16_t kTagEnd = 0;
 inline constexpr std::uint16_t kTagShowFrame = 1;
 inline constexpr std::uint16_t kTagDefineShape = 2;
 inline constexpr std::uint16_t kTagSetBackgroundColor = 9;
+inline constexpr std::uint16_t kTagDefineText = 11;
 inline constexpr std::uint16_t kTagDoAction = 12;
 inline constexpr std::uint16_t kTagPlaceObject2 = 26;
 inline constexpr std::uint16_t kTagRemoveObject2 = 28;
@@ -42,6 +43,7 @@ inline constexpr std::uint16_t kTagDefineFont2 = 48;
 
 // Action codes. Codes >= 0x80 carry a UI16 payload length after the code.
 inline constexpr std::uint8_t kActionEnd = 0x00;
+inline constexpr std::uint8_t kActionPlay = 0x06;
 inline constexpr std::uint8_t kActionStop = 0x07;
 inline constexpr std::uint8_t kActionGetUrl = 0x83;
 
@@ -221,6 +223,8 @@ struct ButtonRecord {
 // Only the HitTest records decide where the button takes the mouse.
 Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records,
                              std::string_view command, std::string_view args);
+// The same with other actions on release: `actions` without the final End (0x00).
+Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records, const Bytes& actions);
 
 // DefineFont2 naming a font of the player's machine (a device font), with no
 // glyphs of its own:
@@ -237,6 +241,25 @@ Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRe
 // Players differ on whether the offset is present when there are no glyphs;
 // those that do not expect it ignore the bytes left at the end of the tag.
 Bytes DefineDeviceFont(std::uint16_t font_id, std::string_view name);
+
+// DefineFont2 with a glyph per character of `characters` (UTF-16 code units), each an empty
+// shape: the font of a static text, whose code table maps glyphs to characters.
+//   UI16 FontId, UI8 flags = 0x04 (WideCodes), UI8 LanguageCode = 1, UI8 FontNameLen, FontName
+//   UI16 NumGlyphs
+//   UI16 OffsetTable[NumGlyphs]   from the table's start to each glyph's shape
+//   UI16 CodeTableOffset          from the table's start to the code table
+//   SHAPE per glyph: UB[4] NumFillBits = 1, UB[4] NumLineBits = 0, end record UB[6] 0, padded
+//   UI16 CodeTable[NumGlyphs]
+Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters);
+
+// DefineText of one line in that font, glyph i for characters[i]:
+//   UI16 CharacterId, RECT TextBounds, MATRIX identity, UI8 GlyphBits, UI8 AdvanceBits
+//   TEXTRECORD: UI8 flags = 0x8F (type 1, HasFont, HasColor, HasYOffset, HasXOffset),
+//               UI16 FontId, RGB, SI16 XOffset, SI16 YOffset, UI16 TextHeight, UI8 GlyphCount,
+//               GLYPHENTRY per glyph: UB[GlyphBits] index, SB[AdvanceBits] advance, padded
+//   UI8 0 (end of records)
+Bytes DefineStaticText(std::uint16_t character_id, const Rect& bounds, std::uint16_t font_id, int size_px,
+                       std::size_t glyphs);
 
 // The font names players resolve to their own sans-serif face.
 inline constexpr std::string_view kDeviceSans = "_sans";

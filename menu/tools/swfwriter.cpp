@@ -24,6 +24,11 @@
 //       One frame (stopped) holding a single button; releasing the mouse over
 //       it sends fscommand(COMMAND, ARGS). Like the menu, the frame script
 //       sends fscommand("showmenu", "false") first.
+//   swfwriter buttons OUT.swf COMMAND
+//       Two frames of buttons as screen readers are told of them: captioned by
+//       an edit text, by a static text, by nothing, and one that a later frame
+//       removes (see fixture_movies.h); the edit text's button sends
+//       fscommand(COMMAND, "").
 //   swfwriter link OUT.swf URL [TARGET]
 //       Like fscommand, but the frame script opens URL in the window TARGET
 //       (getURL), as a movie's link to a web page does. URL may be several
@@ -52,6 +57,7 @@ using namespace swf;
 
 constexpr const char* kUsage =
     "usage: swfwriter {fscommand|repeat|button|link} OUT.swf COMMAND|URL [ARGS|TARGET]\n"
+    "       swfwriter buttons OUT.swf COMMAND\n"
     "       swfwriter menu OUT.swf TITLE LABEL=COMMAND...";
 
 int Usage()
@@ -116,6 +122,8 @@ int main(int argc, char** argv)
             movie = BuildGetUrlMovie(SplitAddresses(command), args, false);
         else if (mode == "button")
             movie = BuildButtonMovie(command, args);
+        else if (mode == "buttons" && argc == 4)
+            movie = BuildButtonsMovie(command);
         else
             return Usage();
     }
