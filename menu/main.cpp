@@ -20,6 +20,7 @@
 #include "menu/core/profile.h"
 #include "menu/core/registration.h"
 #include "menu/core/tovkLib.h"
+#include "menu/screen_pixels.h"
 #include "menu/shell.h"
 
 namespace menu {
@@ -65,11 +66,18 @@ void TfmMain::SetProgramPath(const QString& path)
 
 namespace {
 
-// The window is a frame to screen readers, named by its caption, as a main window is.
+// The window is a frame to screen readers, named by its caption, as a main window is; placed in
+// device pixels, as the movie's buttons in it are.
+class AccessibleWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QRect rect() const override { return DevicePixels(QAccessibleWidget::rect(), widget()->windowHandle()); }
+};
+
 QAccessibleInterface* WindowFactory(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String(TfmMain::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<TfmMain*>(object), QAccessible::Window);
+        return new AccessibleWindow(static_cast<TfmMain*>(object));
     return nullptr;
 }
 

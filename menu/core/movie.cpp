@@ -299,7 +299,7 @@ MovieLook LookAtMovie(const std::string& path, std::uint64_t limit)
     }
     look.may_play_sound = BodyMayPlaySound(body);
     look.buttons = FindMovieButtons(body, header[3]);
-    if (look.buttons.Change())
+    if (look.buttons.Any())
         look.with_frame_commands = MovieWithFrameCommands(body, header[3]);
     return look;
 }

@@ -6,6 +6,7 @@
 // played is reported plainly rather than by the player's own error panel.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,13 +39,16 @@ struct MovieButtons {
     std::vector<std::vector<MovieButton>> sets;
     // For each frame of the main timeline, in order: its set.
     std::vector<std::size_t> frames;
-    // Whether the buttons on the stage differ from one frame to another.
-    bool Change() const { return sets.size() > 1; }
+    // Whether the movie shows any button.
+    bool Any() const
+    {
+        return std::any_of(sets.begin(), sets.end(), [](const auto& set) { return !set.empty(); });
+    }
 };
 
 // The movie's main timeline as the player sees it, plus at the end of every frame a frame
 // script that sends fscommand(kFrameCommand, the frame's number from 0): so the page playing
-// it knows which buttons are on the stage. An uncompressed movie ("FWS"); empty when the
+// it knows which buttons are on the stage, and that they are there. An uncompressed movie ("FWS"); empty when the
 // movie's scripts are ActionScript 3 (which would ignore the added ones) or it cannot be read.
 inline constexpr char kFrameCommand[] = "korvane:frame";
 std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned char>& body, std::uint8_t version);
@@ -61,7 +65,7 @@ struct MovieLook {
     bool may_play_sound = true;
     // Its buttons; none for an LZMA-compressed movie, or where its data cannot be read.
     MovieButtons buttons;
-    // When its buttons change from frame to frame: the movie as MovieWithFrameCommands makes it.
+    // When it shows buttons: the movie as MovieWithFrameCommands makes it.
     std::vector<unsigned char> with_frame_commands;
 };
 MovieLook LookAtMovie(const std::string& path, std::uint64_t limit = kMovieByteLimit);

@@ -150,6 +150,7 @@ void FlashControl::LoadMovie(int layer, const QString& url)
         }
         load.audio = look.may_play_sound;
         load.buttons = look.buttons;
+        load.frame_commands = !look.with_frame_commands.empty();
         const QByteArray bytes(reinterpret_cast<const char*>(look.with_frame_commands.data()),
                                qsizetype(look.with_frame_commands.size()));
         load.url = scheme_->SetMovie(address.toLocalFile(), bytes).toString();
@@ -184,7 +185,7 @@ void FlashControl::RunLoad(const Load& load)
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{load.url}).toJson(QJsonDocument::Compact));
     page_->audioOff = !load.audio;
     view_->SetMovie(load.buttons);
-    const QString buttons = MovieButtonsJson(load.buttons);
+    const QString buttons = MovieButtonsJson(load.buttons, load.frame_commands);
     page_->runJavaScript(QStringLiteral("loadMovie(%1[0], %2, %3);")
                              .arg(literal, load.audio ? QStringLiteral("true") : QStringLiteral("false"),
                                   buttons.isEmpty() ? QStringLiteral("null") : buttons));

@@ -42,6 +42,7 @@ private:
         QString url;
         bool audio = true;  // whether the movie may play sound (without, the engine opens no audio output)
         menu::MovieButtons buttons = {};
+        bool frame_commands = false;  // the movie served says which frame it reached
     };
     void RunLoad(const Load& load);
     // The movie cannot be played: reason for the user (French), detail for the log. Reported once

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 
+#include "menu/screen_pixels.h"
+
 namespace flashocx {
 
-QString MovieButtonsJson(const menu::MovieButtons& buttons)
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
 {
     bool any = false;
     QJsonArray sets;
@@ -43,7 +45,8 @@ QString MovieButtonsJson(const menu::MovieButtons& buttons)
     const QJsonObject movie{{QStringLiteral("width"), buttons.stage_width},
                             {QStringLiteral("height"), buttons.stage_height},
                             {QStringLiteral("sets"), sets},
-                            {QStringLiteral("frames"), frames}};
+                            {QStringLiteral("frames"), frames},
+                            {QStringLiteral("frameCommands"), frame_commands}};
     return QString::fromUtf8(QJsonDocument(movie).toJson(QJsonDocument::Compact));
 }
 
@@ -84,7 +87,10 @@ public:
         return QString::fromStdString(view_->Button(index_).name);
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return isValid() ? view_->GlobalRect(index_) : QRect(); }
+    QRect rect() const override
+    {
+        return isValid() ? menu::DevicePixels(view_->GlobalRect(index_), window()) : QRect();
+    }
     QAccessible::Role role() const override { return QAccessible::PushButton; }
     QAccessible::State state() const override
     {
@@ -94,9 +100,7 @@ public:
             return state;
         }
         state.focusable = true;
-        // The window's keyboard focus is in the view, also while another window is active.
-        const QWidget* focus = view_->window()->focusWidget();
-        state.focused = view_->Focused() == index_ && focus && (focus == view_ || view_->isAncestorOf(focus));
+        state.focused = view_->Focused() == index_ && view_->FocusInside();
         state.invisible = !view_->isVisible();
         return state;
     }
@@ -145,7 +149,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (int i = 0; i < View()->Count(); ++i) {
-            if (View()->GlobalRect(i).contains(x, y))
+            if (menu::DevicePixels(View()->GlobalRect(i), View()->window()->windowHandle()).contains(x, y))
                 return View()->Interface(i);
         }
         return nullptr;
@@ -235,10 +239,18 @@ void PlayerView::SetFocused(int index)
 
 void PlayerView::SayFocus()
 {
-    if (focused_ < 0 || focused_ >= Count() || !hasFocus())
+    if (focused_ < 0 || focused_ >= Count() || !FocusInside())
         return;
     QAccessibleEvent focus(Interface(focused_), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+bool PlayerView::FocusInside() const
+{
+    // The window's focus widget, which has the keys whenever the window does: a window that no
+    // window manager activates (a bare X server) gets them all the same.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
 }
 
 QAccessibleInterface* PlayerView::Interface(int index) const

@@ -28,9 +28,10 @@ class QAccessibleInterface;
 namespace flashocx {
 
 // The buttons as the player page takes them (korvaneButtons.setMovie): a JSON object
-// { width, height, sets: [[{ name, x, y, width, height }]], frames: [set] } in stage pixels;
-// "" when the movie shows no button.
-QString MovieButtonsJson(const menu::MovieButtons& buttons);
+// { width, height, sets: [[{ name, x, y, width, height }]], frames: [set], frameCommands } in
+// stage pixels; frameCommands when the movie played says which frame it reached (see
+// menu::MovieWithFrameCommands). "" when the movie shows no button.
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands);
 
 // The web engine renders the view through a window of its own that is never shown, titled
 // "Offscreen"; screen readers would list it beside the program's windows. Made a popup, which
@@ -58,6 +59,8 @@ public:
     int Count() const { return int(Shown().size()); }
     const menu::MovieButton& Button(int index) const { return Shown()[std::size_t(index)]; }
     int Focused() const { return focused_; }
+    // Whether the window's keyboard focus is in the view.
+    bool FocusInside() const;
     // Where a button is drawn, in global logical pixels: the stage scaled to fit the view and
     // centred, as the engine draws it.
     QRect GlobalRect(int index) const;
