@@ -21,6 +21,11 @@ namespace menu {
 namespace {
 
 constexpr double kTwipsPerPixel = 20;
+// A movie counts its frames in 16 bits; a file with more frames than that, or with more
+// different sets of buttons than a menu could have, is not looked through further (a file that
+// is made to could otherwise keep the launcher busy, or take its memory, for long).
+constexpr std::size_t kMostFrames = 65535;
+constexpr std::size_t kMostSets = 256;
 
 // Tag codes read here.
 enum : std::uint16_t {
@@ -413,9 +418,21 @@ MovieButtons FindMovieButtons(const std::vector<unsigned char>& body, std::uint8
     Definitions defs;
     defs.version = version;
     std::map<std::uint16_t, Placed> stage;
+    bool changed = true;  // the stage, since the last frame
     const auto show = [&] {
+        if (found.frames.size() >= kMostFrames)
+            return;
+        if (!changed) {
+            found.frames.push_back(found.frames.back());
+            return;
+        }
+        changed = false;
         std::vector<MovieButton> buttons = ButtonsOnStage(stage, defs);
         const auto same = std::find(found.sets.begin(), found.sets.end(), buttons);
+        if (same == found.sets.end() && found.sets.size() >= kMostSets) {
+            found.frames.push_back(found.frames.back());
+            return;
+        }
         found.frames.push_back(static_cast<std::size_t>(same - found.sets.begin()));
         if (same == found.sets.end())
             found.sets.push_back(std::move(buttons));
@@ -464,13 +481,16 @@ MovieButtons FindMovieButtons(const std::vector<unsigned char>& body, std::uint8
                 case kPlaceObject:
                 case kPlaceObject2:
                 case kPlaceObject3:
+                    changed = true;
                     Place(tag, code, stage);
                     break;
                 case kRemoveObject:
+                    changed = true;
                     tag.Skip(2);
                     stage.erase(tag.U16());
                     break;
                 case kRemoveObject2:
+                    changed = true;
                     stage.erase(tag.U16());
                     break;
                 default:
@@ -516,7 +536,7 @@ std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned cha
         WalkTags(tags, [&](std::uint16_t code, SwfReader& tag, const unsigned char* start, const unsigned char* end) {
             if (code == kFileAttributes && (tag.U8() & 0x08))
                 script3 = true;
-            if (code == kShowFrame) {
+            if (code == kShowFrame && frame < kMostFrames) {
                 const std::vector<unsigned char> script = frame_script(frame++);
                 out.insert(out.end(), script.begin(), script.end());
             }

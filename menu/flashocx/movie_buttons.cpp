@@ -218,8 +218,7 @@ void PlayerView::SetShown(int set)
     DropInterfaces();
     HideEngineWindows();
     shown_ = set;
-    if (focused_ >= Count())
-        focused_ = Count() - 1;
+    focused_ = -1;
     for (int i = 0; i < Count(); ++i) {
         auto* iface = new AccessibleMovieButton(this, i);
         QAccessible::registerAccessibleInterface(iface);
@@ -231,7 +230,8 @@ void PlayerView::SetShown(int set)
 
 void PlayerView::SetFocused(int index)
 {
-    if (index < 0 || index >= Count())
+    // The page puts the focus back on the button it was on after a press: nothing moved.
+    if (index < 0 || index >= Count() || index == focused_)
         return;
     focused_ = index;
     SayFocus();
