@@ -18,9 +18,9 @@ standard output, or why it could not on standard error with exit code 1.
       extents, every push button with its extents, state and actions.
   atspi_probe.py press NAME
       Does the action "Press" of the focusable push button NAME.
-  atspi_probe.py tab COUNT
-      Presses Tab COUNT times, each once the focus event of the one before has come; gives the
-      names of the push buttons the focus events were for, in order.
+  atspi_probe.py tab COUNT [back]
+      Presses Tab (with back, Shift+Tab) COUNT times, each once the focus event of the one before
+      has come; gives the names of the push buttons the focus events were for, in order.
 
 Every wait is bounded (two minutes): a loaded machine is slow, never this slow.
 """
@@ -36,6 +36,7 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 TIMEOUT = 120.0
 XK_TAB = 0xFF09
+XK_ISO_LEFT_TAB = 0xFE20  # Shift+Tab: the accessibility registry adds the Shift it needs
 
 
 def fail(why):
@@ -144,7 +145,7 @@ def press(name):
     fail("no focusable push button %r" % name)
 
 
-def tab(count):
+def tab(count, back):
     focused = []
 
     def on_focus(event):
@@ -153,8 +154,9 @@ def tab(count):
 
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
+    key = XK_ISO_LEFT_TAB if back else XK_TAB
     for n in range(count):
-        Atspi.generate_keyboard_event(XK_TAB, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
         run_until(lambda: len(focused) > n, "the focus event of Tab number %d" % (n + 1))
     listener.deregister("object:state-changed:focused")
     return {"focused": focused}
@@ -167,8 +169,8 @@ def main(argv):
         result = tree(argv[2], argv[3:])
     elif len(argv) == 3 and argv[1] == "press":
         result = press(argv[2])
-    elif len(argv) == 3 and argv[1] == "tab":
-        result = tab(int(argv[2]))
+    elif len(argv) in (3, 4) and argv[1] == "tab" and argv[3:] in ([], ["back"]):
+        result = tab(int(argv[2]), argv[3:] == ["back"])
     else:
         fail(__doc__)
     print(json.dumps(result, ensure_ascii=False))

@@ -561,8 +561,8 @@ private slots:
         QTest::newRow("200 %") << 2;
     }
     // The suite's menu, on a virtual X server at 100 % and 200 %: its seven buttons as named push
-    // buttons where they are drawn, the first one focused, Tab raising focus events on the
-    // next ones in order, and a press through the bus starting the calculator.
+    // buttons where they are drawn, the first one focused, Tab and Shift+Tab raising focus events
+    // on the next ones in order, and a press through the bus starting the calculator.
     void theMenusButtonsReachTheAccessibilityBus()
     {
         QFETCH(int, scale);
@@ -628,9 +628,14 @@ private slots:
         const QRect first = Extents(Button(tree, names[0])["extents"]);
         QCOMPARE(first.size(), QSize(332, 92) * scale);
 
-        const QJsonObject tabs = bus.Probe({"tab", "3"});
+        // Tab goes round all of them in order and back to the first; Shift+Tab goes back round.
+        const QJsonObject tabs = bus.Probe({"tab", "7"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
-        QCOMPARE(tabs["focused"].toArray(), QJsonArray({names[1], names[2], names[3]}));
+        QCOMPARE(tabs["focused"].toArray(),
+                 QJsonArray({names[1], names[2], names[3], names[4], names[5], names[6], names[0]}));
+        const QJsonObject back = bus.Probe({"tab", "2", "back"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QCOMPARE(back["focused"].toArray(), QJsonArray({names[6], names[5]}));
 
         bus.Probe({"press", "Pente de toit"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
