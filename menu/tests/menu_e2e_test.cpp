@@ -657,7 +657,7 @@ private slots:
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         Install();
         MakeMovie({QStringLiteral("buttons"), app + "menu.swf", QStringLiteral("essai")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=300\r\n"));
+        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=400\r\n"));
         QProcessEnvironment env = bus.Environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess process;
@@ -665,10 +665,11 @@ private slots:
 
         const QJsonObject before = bus.Probe({"tree", "Boutons", "Texte modifiable", "Texte statique", "Bouton 3", "Suivant"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
-        // The 200 x 150 stage fills the 400 x 300 window: twice its size.
+        // The 200 x 150 stage in the 400 x 400 window: twice its size, 50 pixels down.
         const QRect window = Extents(before["frame"]);
+        QCOMPARE(window.size(), QSize(400, 400));
         QCOMPARE(Extents(Button(before, "Texte statique")["extents"]),
-                 QRect(window.topLeft() + QPoint(208, 8), QSize(184, 64)));
+                 QRect(window.topLeft() + QPoint(208, 58), QSize(184, 64)));
 
         bus.Probe({"press", "Texte modifiable"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
@@ -679,7 +680,7 @@ private slots:
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         const QJsonObject after = bus.Probe({"tree", "Boutons", "Texte modifiable", "Texte statique", "Bouton 3", "Ajouté"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
-        QCOMPARE(Extents(Button(after, "Ajouté")["extents"]), QRect(window.topLeft() + QPoint(8, 178), QSize(184, 64)));
+        QCOMPARE(Extents(Button(after, "Ajouté")["extents"]), QRect(window.topLeft() + QPoint(8, 228), QSize(184, 64)));
         Stop(process);
     }
 };
