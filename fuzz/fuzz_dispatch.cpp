@@ -2,13 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Command splitting and the dispatch of a command, on any settings file and any command, with a
-// window that records what it is asked to do instead of starting anything.
+// Command splitting and the dispatch of a command, on any settings file and any command: what
+// the window is asked to do, checked against the command's value.
 //
 // Input: byte 0 is the length of the command (0-63), byte 1 the separator of a plain split, then
 // the command and the file's bytes.
 //
-// The split keeps every part in order and counts the parts it drops. The dispatch does what the
+// The split keeps every part in order and counts the parts it drops. The dispatch plans what the
 // command's value lists, in order: the first 1001 actions, "exit" closing, every other non-empty
 // action started inside the launcher's folder (no "\" left after it, its own folder as working
 // folder); nothing for the player's own commands; "Non trouvé : " and the command when nothing
@@ -33,23 +33,30 @@ namespace {
 
 const std::string kFolder = "/opt/korvane/";
 
-class RecordingHost : public TCommandHost {
-public:
-    void Close() override { events.push_back("close"); }
-    void Start(const std::string& file, const std::string& folder) override
-    {
-        FUZZ_CHECK(file.compare(0, kFolder.size(), kFolder) == 0);
-        FUZZ_CHECK(file.find('\\') == std::string::npos);
-        FUZZ_CHECK(folder == ExtractFilePath(file));
-        events.push_back("start " + file);
-    }
-    void ShowMessage(const std::string& text) override { events.push_back("message " + text); }
-    void ActionsDropped(const std::string& command, std::size_t count) override
-    {
-        events.push_back("dropped " + command + " " + std::to_string(count));
-    }
+// What the launcher is asked to do, as lines of text, checking each start on the way.
+std::vector<std::string> Events(const std::string& command, const TCommandPlan& plan)
+{
     std::vector<std::string> events;
-};
+    if (plan.dropped > 0)
+        events.push_back("dropped " + command + " " + std::to_string(plan.dropped));
+    for (const TCommandAction& action : plan.actions) {
+        switch (action.kind) {
+        case TCommandAction::TKind::Close:
+            events.push_back("close");
+            break;
+        case TCommandAction::TKind::Start:
+            FUZZ_CHECK(action.file.compare(0, kFolder.size(), kFolder) == 0);
+            FUZZ_CHECK(action.file.find('\\') == std::string::npos);
+            FUZZ_CHECK(action.folder == ExtractFilePath(action.file));
+            events.push_back("start " + action.file);
+            break;
+        case TCommandAction::TKind::ShowMessage:
+            events.push_back("message " + action.text);
+            break;
+        }
+    }
+    return events;
+}
 
 // The parts of text between separators, all of them.
 std::vector<std::string> Parts(const std::string& text, char separator)
@@ -132,8 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.push_back("message Non trouvé : " + command);
     }
 
-    RecordingHost host;
-    DispatchCommand(path, kFolder, command, host);
-    FUZZ_CHECK(host.events == expected);
+    FUZZ_CHECK(Events(command, DispatchCommand(path, kFolder, command)) == expected);
     return 0;
 }

@@ -53,6 +53,8 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(control_->Widget());
+    // The keyboard goes to the movie.
+    setFocusProxy(control_->Widget());
     control_->SetFSCommandHandler(
         [this](const QString& command, const QString& args) { emit FSCommand(command, args); });
     control_->SetErrorHandler([this](const QString& reason) { ControlError(reason); });

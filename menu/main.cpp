@@ -4,6 +4,7 @@
 
 #include "menu/main.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "menu/core/profile.h"
 #include "menu/core/registration.h"
 #include "menu/core/tovkLib.h"
+#include "menu/screen_pixels.h"
 #include "menu/shell.h"
 
 namespace menu {
@@ -62,10 +64,34 @@ void TfmMain::SetProgramPath(const QString& path)
     ProgramPathOverride() = path;
 }
 
+namespace {
+
+// The window is a frame to screen readers, named by its caption, as a main window is; placed in
+// device pixels, as the movie's buttons in it are.
+class AccessibleWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    QRect rect() const override { return DevicePixels(QAccessibleWidget::rect(), widget()->windowHandle()); }
+};
+
+QAccessibleInterface* WindowFactory(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(TfmMain::staticMetaObject.className()))
+        return new AccessibleWindow(static_cast<TfmMain*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 TfmMain::TfmMain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint)
 {
+    static const bool factory = [] {
+        QAccessible::installFactory(WindowFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Menu"));
     setFixedSize(688, 453);
@@ -145,6 +171,10 @@ void TfmMain::FormCreate()
 
     FlashControl->setGeometry(rect());
     FlashControl->raise();
+    // The button lies under the movie, unseen: the keyboard, and with it a screen reader, go
+    // to the movie's buttons.
+    Button1->setFocusPolicy(Qt::NoFocus);
+    FlashControl->setFocus();
     FlashControl->LoadMovie(0, QString::fromStdString(movie));
 }
 
@@ -180,39 +210,29 @@ void TfmMain::MovieError(const QString& message)
     korvane::ReportHandlerError(std::make_exception_ptr(korvane::Exception(message.toStdString())));
 }
 
-namespace {
-
-// The window's side of a command from the movie.
-class TWindowCommandHost : public TCommandHost {
-public:
-    explicit TWindowCommandHost(TfmMain& window) : window_(window) {}
-
-    void Close() override { window_.QueueClose(); }
-    void Start(const std::string& file, const std::string& folder) override { window_.QueueStart(file, folder); }
-    void ShowMessage(const std::string& text) override
-    {
-        korvane::Application().ShowMessage(QString::fromStdString(text));
-    }
-    void ActionsDropped(const std::string& command, std::size_t count) override
-    {
-        qCWarning(lcMenu).noquote() << "command" << QString::fromStdString(command) << "lists more than"
-                                    << kFieldSlots << "actions; the" << count << "after them were ignored";
-    }
-
-private:
-    TfmMain& window_;
-};
-
-}  // namespace
-
 void TfmMain::FlashFSCommand(const QString& command, const QString& args)
 {
     qCInfo(lcMenu).noquote() << "FSCommand:" << command << args;
     const std::string settings = ChangeFileExt(Std(ProgramPath()), ".ini");
     if (!IsPlayerCommand(Std(command)))
         NoteSettingsFile(settings);
-    TWindowCommandHost host(*this);
-    DispatchCommand(settings, ExtractFilePath(Std(ProgramPath())), Std(command), host);
+    const TCommandPlan plan = DispatchCommand(settings, ExtractFilePath(Std(ProgramPath())), Std(command));
+    if (plan.dropped > 0)
+        qCWarning(lcMenu).noquote() << "command" << command << "lists more than" << kFieldSlots
+                                    << "actions; the" << plan.dropped << "after them were ignored";
+    for (const TCommandAction& action : plan.actions) {
+        switch (action.kind) {
+        case TCommandAction::TKind::Start:
+            QueueStart(action.file, action.folder);
+            break;
+        case TCommandAction::TKind::Close:
+            QueueClose();
+            break;
+        case TCommandAction::TKind::ShowMessage:
+            korvane::Application().ShowMessage(QString::fromStdString(action.text));
+            break;
+        }
+    }
 }
 
 void TfmMain::QueueStart(const std::string& file, const std::string& folder)

@@ -43,11 +43,6 @@ public:
     static QString ProgramPath();
     static void SetProgramPath(const QString& path);
 
-    // Used by the command handler: queues a start, asks for the window to close once every
-    // queued start is done.
-    void QueueStart(const std::string& file, const std::string& folder);
-    void QueueClose();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +52,9 @@ private:
     struct PendingStart {
         std::string file, folder;
     };
+    // Queues a start; asks for the window to close once every queued start is done.
+    void QueueStart(const std::string& file, const std::string& folder);
+    void QueueClose();
     void StartNext();
     // Says once on the log when the settings file is missing or cannot be read.
     void NoteSettingsFile(const std::string& settings);

@@ -8,6 +8,7 @@
 # The test helpers, header-only, in tests/support/ under the namespace korvane_test.
 add_library(korvane_test_support INTERFACE)
 target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES
+  "${PROJECT_SOURCE_DIR}/tests/support/accessibility_bus.h"
   "${PROJECT_SOURCE_DIR}/tests/support/calculation_test.h"
   "${PROJECT_SOURCE_DIR}/tests/support/display_servers.h"
   "${PROJECT_SOURCE_DIR}/tests/support/launcher_folder.h"

@@ -17,34 +17,33 @@ bool IsPlayerCommand(const std::string& command)
     return command == "showmenu" || command == "allowscale" || command == "fullscreen";
 }
 
-void DispatchCommand(const std::string& settingsFile, const std::string& programFolder, const std::string& command,
-                     TCommandHost& host)
+TCommandPlan DispatchCommand(const std::string& settings_file, const std::string& program_folder,
+                             const std::string& command)
 {
+    TCommandPlan plan;
     if (IsPlayerCommand(command))
-        return;
-    const std::string value = GetPrivateProfileString("Command", command, "", settingsFile);
+        return plan;
+    const std::string value = GetPrivateProfileString("Command", command, "", settings_file);
     TFieldSlots slots;
-    const std::size_t dropped = SplitFields('|', value, slots);
+    plan.dropped = SplitFields('|', value, slots);
     const int last = LastFilledIndex(slots);
-    if (dropped > 0)
-        host.ActionsDropped(command, dropped);
 
-    bool done = false;
     for (int i = 0; i <= last; ++i) {
         const std::string& action = slots[static_cast<std::size_t>(i)];
         if (action == "exit") {
-            host.Close();
-            done = true;
+            plan.actions.push_back({.kind = TCommandAction::TKind::Close});
         } else if (!action.empty()) {
             // Settings files written on Windows name sub-folders with "\".
-            std::string file = programFolder + action;
-            std::replace(file.begin() + static_cast<std::ptrdiff_t>(programFolder.size()), file.end(), '\\', '/');
-            host.Start(file, ExtractFilePath(file));
-            done = true;
+            std::string file = program_folder + action;
+            std::replace(file.begin() + static_cast<std::ptrdiff_t>(program_folder.size()), file.end(), '\\', '/');
+            std::string folder = ExtractFilePath(file);
+            plan.actions.push_back(
+                {.kind = TCommandAction::TKind::Start, .file = std::move(file), .folder = std::move(folder)});
         }
     }
-    if (!done)
-        host.ShowMessage("Non trouvé : " + command);
+    if (plan.actions.empty())
+        plan.actions.push_back({.kind = TCommandAction::TKind::ShowMessage, .text = "Non trouvé : " + command});
+    return plan;
 }
 
 }  // namespace menu

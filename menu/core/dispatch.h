@@ -8,33 +8,44 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace menu {
 
-// The window's side of a command.
-class TCommandHost {
-public:
-    virtual ~TCommandHost() = default;
-    // Closes the launcher once the command has been handled and the actions after it are done.
-    virtual void Close() = 0;
-    // Starts the program, or opens the document, file with folder as working folder, in the
-    // order asked, without waiting for it; a file that cannot be started or opened is not
-    // reported. The host may carry it out after the command has been handled.
-    virtual void Start(const std::string& file, const std::string& folder) = 0;
-    virtual void ShowMessage(const std::string& text) = 0;
-    // The value held more actions than a command can have: the first ones are carried out, and
-    // count actions after them (empty fields not counted) are ignored.
-    virtual void ActionsDropped(const std::string& command, std::size_t count) = 0;
+// One thing the window must do for a command.
+struct TCommandAction {
+    enum class TKind {
+        // Start the program, or open the document, file with folder as working folder, without
+        // waiting for it; a file that cannot be started or opened is not reported.
+        Start,
+        // Close the launcher once the command has been handled and the actions after it are done.
+        Close,
+        // Show text in a message box.
+        ShowMessage,
+    };
+    TKind kind = TKind::ShowMessage;
+    std::string file = {};    // Start
+    std::string folder = {};  // Start
+    std::string text = {};    // ShowMessage
+};
+
+// What the window must do for a command, in order.
+struct TCommandPlan {
+    std::vector<TCommandAction> actions;
+    // The value held more actions than a command can have: the first ones are in actions, and
+    // this many after them (empty fields not counted) were ignored.
+    std::size_t dropped = 0;
 };
 
 // Commands the movie sends for the player itself; the launcher ignores them.
 bool IsPlayerCommand(const std::string& command);
 
-// Carries out the actions of command, read anew from settingsFile, in order: "exit" closes the
-// launcher (the actions after it still run), any other non-empty action is a file relative to
-// programFolder (which ends in "/"; "\" in an action counts as "/"). When nothing was done,
-// shows "Non trouvé : " followed by the command.
-void DispatchCommand(const std::string& settingsFile, const std::string& programFolder, const std::string& command,
-                     TCommandHost& host);
+// What the window must do for command, from its actions read anew from settings_file, in order:
+// "exit" closes the launcher (the actions after it still run), any other non-empty action is a
+// file to start, relative to program_folder (which ends in "/"; "\" in an action counts as "/").
+// When there is nothing to do, the plan shows "Non trouvé : " followed by the command. Nothing
+// for the player's own commands.
+TCommandPlan DispatchCommand(const std::string& settings_file, const std::string& program_folder,
+                             const std::string& command);
 
 }  // namespace menu

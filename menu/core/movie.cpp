@@ -17,15 +17,11 @@
 #include <zlib.h>
 
 #include "common/core/ascii.h"
+#include "menu/core/swf_reader.h"
 
 namespace menu {
 
 namespace {
-
-std::uint32_t LittleEndian32(const unsigned char* p)
-{
-    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
 
 // Appends what is left of the stream, at most limit bytes, a block at a time.
 void ReadRest(std::istream& in, std::vector<unsigned char>& out, std::uint64_t limit)
@@ -66,91 +62,7 @@ bool InflateInto(std::istream& in, std::uint64_t expected, std::vector<unsigned 
     return status == Z_STREAM_END && body.size() == expected;
 }
 
-// Reads a movie's structures; every read past the end throws, which counts as "may sound".
-class Reader {
-public:
-    struct End {};
-    Reader(const unsigned char* begin, const unsigned char* end) : p_(begin), end_(end) {}
-    bool AtEnd() const { return p_ == end_; }
-    std::uint8_t U8()
-    {
-        Need(1);
-        return *p_++;
-    }
-    std::uint16_t U16()
-    {
-        Need(2);
-        const std::uint16_t v = static_cast<std::uint16_t>(p_[0] | (p_[1] << 8));
-        p_ += 2;
-        return v;
-    }
-    std::uint32_t U32()
-    {
-        Need(4);
-        const std::uint32_t v = LittleEndian32(p_);
-        p_ += 4;
-        return v;
-    }
-    void Skip(std::size_t n)
-    {
-        Need(n);
-        p_ += n;
-    }
-    std::string_view String()
-    {
-        const unsigned char* nul = std::find(p_, end_, 0);
-        if (nul == end_)
-            throw End{};
-        const std::string_view s(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(nul - p_));
-        p_ = nul + 1;
-        return s;
-    }
-    // A field of bits (most significant first), read from the current byte on; Align() goes to
-    // the next whole byte.
-    std::uint32_t Bits(int n)
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i) {
-            if (bit_ == 0) {
-                Need(1);
-                byte_ = *p_++;
-                bit_ = 8;
-            }
-            --bit_;
-            v = (v << 1) | ((byte_ >> bit_) & 1u);
-        }
-        return v;
-    }
-    void Align() { bit_ = 0; }
-    void Matrix()
-    {
-        Align();
-        if (Bits(1))
-            Bits(2 * static_cast<int>(Bits(5)));  // scale
-        if (Bits(1))
-            Bits(2 * static_cast<int>(Bits(5)));  // rotate and skew
-        Bits(2 * static_cast<int>(Bits(5)));      // translate
-        Align();
-    }
-    Reader Sub(std::size_t n)
-    {
-        Need(n);
-        Reader r(p_, p_ + n);
-        p_ += n;
-        return r;
-    }
-
-private:
-    void Need(std::size_t n) const
-    {
-        if (static_cast<std::size_t>(end_ - p_) < n)
-            throw End{};
-    }
-    const unsigned char* p_;
-    const unsigned char* end_;
-    std::uint8_t byte_ = 0;
-    int bit_ = 0;
-};
+using Reader = SwfReader;
 
 // A name in a script that may make or load a sound (ActionScript 1 and 2 ignore case).
 bool NamesSound(std::string_view text)
@@ -386,6 +298,9 @@ MovieLook LookAtMovie(const std::string& path, std::uint64_t limit)
     }
     }
     look.may_play_sound = BodyMayPlaySound(body);
+    look.buttons = FindMovieButtons(body, header[3]);
+    if (look.buttons.Any())
+        look.with_frame_commands = MovieWithFrameCommands(body, header[3]);
     return look;
 }
 

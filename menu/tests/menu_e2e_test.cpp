@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -19,8 +21,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "tests/support/accessibility_bus.h"
 #include "tests/support/display_servers.h"
 #include "tests/support/launcher_folder.h"
 
@@ -513,6 +517,171 @@ private slots:
         QCOMPARE(Messages(), QStringList{"plain|menu|" + app + missing + " introuvable."});
         QVERIFY(running);
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    }
+
+    // What a screen reader meets, on the accessibility bus of a session of the test's own: run as
+    // menu_a11y_e2e_tests, which names the programs.
+    static std::optional<korvane_test::AccessibilityBus::Programs> AccessibilityPrograms()
+    {
+        const korvane_test::AccessibilityBus::Programs programs{
+            qEnvironmentVariable("KORVANE_DBUS_DAEMON"), qEnvironmentVariable("KORVANE_ATSPI_BUS_LAUNCHER"),
+            qEnvironmentVariable("KORVANE_PYTHON"), qEnvironmentVariable("KORVANE_ATSPI_PROBE")};
+        if (programs.dbus_daemon.isEmpty() || programs.bus_launcher.isEmpty() || programs.python.isEmpty() ||
+            programs.probe.isEmpty() || qEnvironmentVariableIsEmpty("KORVANE_XVFB"))
+            return std::nullopt;
+        return programs;
+    }
+    static QRect Extents(const QJsonValue& value)
+    {
+        const QJsonObject o = value.toObject();
+        return QRect(o["x"].toInt(), o["y"].toInt(), o["width"].toInt(), o["height"].toInt());
+    }
+    static QStringList Names(const QJsonObject& tree)
+    {
+        QStringList names;
+        for (const QJsonValue& b : tree["buttons"].toArray()) {
+            if (b["states"].toArray().contains(QStringLiteral("focusable")))
+                names << b["name"].toString();
+        }
+        return names;
+    }
+    static QJsonObject Button(const QJsonObject& tree, const QString& name)
+    {
+        for (const QJsonValue& b : tree["buttons"].toArray()) {
+            if (b["name"].toString() == name)
+                return b.toObject();
+        }
+        return {};
+    }
+
+    void theMenusButtonsReachTheAccessibilityBus_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("100 %") << 1;
+        QTest::newRow("200 %") << 2;
+    }
+    // The suite's menu, on a virtual X server at 100 % and 200 %: its seven buttons as named push
+    // buttons where they are drawn, the first one focused, Tab and Shift+Tab raising focus events
+    // on the next ones in order, and a press through the bus starting the calculator.
+    void theMenusButtonsReachTheAccessibilityBus()
+    {
+        QFETCH(int, scale);
+        const auto programs = AccessibilityPrograms();
+        if (!programs)
+            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
+        const display_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 2000, 1400);
+        QVERIFY2(server.Running(), server.Problem().c_str());
+        korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
+                                            QString::fromStdString(server.Display()));
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        Install();
+        QVERIFY(QFile::copy(kBuild + "menu.swf", app + "menu.swf"));
+        const QString record = dir->filePath(QStringLiteral("started.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app + "roof_slope", record));
+        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\n[Command]\r\npente_toit=roof_slope\r\n"));
+
+        QProcessEnvironment env = bus.Environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QString());
+        QProcess process;
+        Start(process, {}, env);
+
+        const QStringList names{"Béton - Mortier", "Pente de toit", "Peinture murale", "Peinture de plafond",
+                                "Papier peint", "Carrelage", "Quitter"};
+        const QJsonObject tree = bus.Probe(QStringList{"tree", "Essai"} + names);
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        // The window alone, a frame named by its caption: nothing of the web engine's own.
+        QCOMPARE(tree["windows"].toArray(), QJsonArray({QJsonArray{"frame", "Essai"}}));
+        QCOMPARE(Names(tree), names);
+        QVERIFY(Button(tree, names[0])["states"].toArray().contains(QStringLiteral("focused")));
+        const QJsonObject installation = Button(tree, "Installation");
+        QVERIFY(!installation.isEmpty());
+        QVERIFY(!installation["states"].toArray().contains(QStringLiteral("focusable")));
+
+        // Each button's extents on the screen lie on the button drawn there: just inside every
+        // side is the button, just outside the menu's background. The picture reaches the
+        // screen after the movie's first frame; once there it stays.
+        constexpr quint32 kBackground = 0xF2F5F8;
+        QString problem;
+        const auto check = [&] {
+            const Screen screen(QString::fromStdString(server.ScreenFile()));
+            for (const QString& name : names) {
+                const QRect r = Extents(Button(tree, name)["extents"]);
+                const QPoint inside[] = {{r.left() + 4 * scale, r.center().y()}, {r.right() - 4 * scale, r.center().y()},
+                                         {r.center().x(), r.top() + 4 * scale}, {r.center().x(), r.bottom() - 4 * scale}};
+                const QPoint outside[] = {{r.left() - 4 * scale, r.center().y()}, {r.right() + 4 * scale, r.center().y()},
+                                          {r.center().x(), r.top() - 4 * scale}, {r.center().x(), r.bottom() + 4 * scale}};
+                for (int side = 0; side < 4; ++side) {
+                    if (screen.At(inside[side].x(), inside[side].y()) == kBackground ||
+                        screen.At(outside[side].x(), outside[side].y()) != kBackground)
+                        return QStringLiteral("%1's extents (%2, %3, %4 x %5) are not where it is drawn")
+                            .arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                }
+            }
+            return QString();
+        };
+        QDeadlineTimer deadline(60000);
+        while (!(problem = check()).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(100);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QRect first = Extents(Button(tree, names[0])["extents"]);
+        QCOMPARE(first.size(), QSize(332, 92) * scale);
+
+        // Tab goes round all of them in order and back to the first; Shift+Tab goes back round.
+        const QJsonObject tabs = bus.Probe({"tab", "7"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QCOMPARE(tabs["focused"].toArray(),
+                 QJsonArray({names[1], names[2], names[3], names[4], names[5], names[6], names[0]}));
+        const QJsonObject back = bus.Probe({"tab", "2", "back"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QCOMPARE(back["focused"].toArray(), QJsonArray({names[6], names[5]}));
+
+        bus.Probe({"press", "Pente de toit"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith(QStringLiteral("roof_slope|")), 60000);
+        Stop(process);
+    }
+
+    // Buttons captioned by an edit text, by a static text and by nothing; a press through the
+    // bus runs the movie's own action; a button the next frame removes goes, one it adds comes.
+    void aMoviesButtonsFollowItsTimelineOnTheAccessibilityBus()
+    {
+        const auto programs = AccessibilityPrograms();
+        if (!programs)
+            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
+        const display_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 1024, 768);
+        QVERIFY2(server.Running(), server.Problem().c_str());
+        korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
+                                            QString::fromStdString(server.Display()));
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        Install();
+        MakeMovie({QStringLiteral("buttons"), app + "menu.swf", QStringLiteral("essai")});
+        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=400\r\n"));
+        QProcessEnvironment env = bus.Environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess process;
+        Start(process, {}, env);
+
+        const QJsonObject before = bus.Probe({"tree", "Boutons", "Texte modifiable", "Texte statique", "Bouton 3", "Suivant"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        // The 200 x 150 stage in the 400 x 400 window: twice its size, 50 pixels down.
+        const QRect window = Extents(before["frame"]);
+        QCOMPARE(window.size(), QSize(400, 400));
+        QCOMPARE(Extents(Button(before, "Texte statique")["extents"]),
+                 QRect(window.topLeft() + QPoint(208, 58), QSize(184, 64)));
+
+        bus.Probe({"press", "Texte modifiable"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        const QByteArray output = ReadUntil(process, "FSCommand: essai");
+        QVERIFY2(output.contains("FSCommand: essai"), output.constData());
+
+        bus.Probe({"press", "Suivant"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        const QJsonObject after = bus.Probe({"tree", "Boutons", "Texte modifiable", "Texte statique", "Bouton 3", "Ajouté"});
+        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QCOMPARE(Extents(Button(after, "Ajouté")["extents"]), QRect(window.topLeft() + QPoint(8, 228), QSize(184, 64)));
+        Stop(process);
     }
 };
 

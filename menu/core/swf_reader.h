@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Reads the structures of a movie's data, for the launcher's first look at a movie file.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace menu {
+
+inline std::uint32_t LittleEndian32(const unsigned char* p)
+{
+    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+}
+
+// A 2D transform of the movie, in twips: x' = a x + c y + tx, y' = b x + d y + ty.
+struct SwfMatrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    // this after inner: inner's transform applied first.
+    SwfMatrix Then(const SwfMatrix& outer) const
+    {
+        return {outer.a * a + outer.c * b, outer.b * a + outer.d * b, outer.a * c + outer.c * d,
+                outer.b * c + outer.d * d, outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+    }
+};
+
+// An axis-aligned rectangle in twips; empty when x_min > x_max.
+struct SwfRect {
+    double x_min = 1, x_max = 0, y_min = 1, y_max = 0;
+    bool Empty() const { return x_min > x_max || y_min > y_max; }
+    void Unite(const SwfRect& r)
+    {
+        if (r.Empty())
+            return;
+        if (Empty()) {
+            *this = r;
+            return;
+        }
+        x_min = std::min(x_min, r.x_min);
+        x_max = std::max(x_max, r.x_max);
+        y_min = std::min(y_min, r.y_min);
+        y_max = std::max(y_max, r.y_max);
+    }
+    // The smallest rectangle holding this one once transformed.
+    SwfRect Transformed(const SwfMatrix& m) const
+    {
+        if (Empty())
+            return *this;
+        SwfRect out;
+        for (const double x : {x_min, x_max}) {
+            for (const double y : {y_min, y_max}) {
+                const double px = m.a * x + m.c * y + m.tx;
+                const double py = m.b * x + m.d * y + m.ty;
+                out.Unite({px, px, py, py});
+            }
+        }
+        return out;
+    }
+};
+
+// Reads a movie's structures; every read past the end throws End.
+class SwfReader {
+public:
+    struct End {};
+    SwfReader(const unsigned char* begin, const unsigned char* end) : p_(begin), end_(end) {}
+    bool AtEnd() const { return p_ == end_; }
+    const unsigned char* Position() const { return p_; }
+    std::uint8_t U8()
+    {
+        Need(1);
+        return *p_++;
+    }
+    std::uint16_t U16()
+    {
+        Need(2);
+        const std::uint16_t v = static_cast<std::uint16_t>(p_[0] | (p_[1] << 8));
+        p_ += 2;
+        return v;
+    }
+    std::int16_t S16() { return static_cast<std::int16_t>(U16()); }
+    std::uint32_t U32()
+    {
+        Need(4);
+        const std::uint32_t v = LittleEndian32(p_);
+        p_ += 4;
+        return v;
+    }
+    void Skip(std::size_t n)
+    {
+        Need(n);
+        p_ += n;
+    }
+    std::string_view String()
+    {
+        const unsigned char* nul = std::find(p_, end_, 0);
+        if (nul == end_)
+            throw End{};
+        const std::string_view s(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(nul - p_));
+        p_ = nul + 1;
+        return s;
+    }
+    std::string_view Bytes(std::size_t n)
+    {
+        Need(n);
+        const std::string_view s(reinterpret_cast<const char*>(p_), n);
+        p_ += n;
+        return s;
+    }
+    // A field of bits (most significant first), read from the current byte on; Align() goes to
+    // the next whole byte.
+    std::uint32_t Bits(int n)
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            if (bit_ == 0) {
+                Need(1);
+                byte_ = *p_++;
+                bit_ = 8;
+            }
+            --bit_;
+            v = (v << 1) | ((byte_ >> bit_) & 1u);
+        }
+        return v;
+    }
+    std::int32_t SignedBits(int n)
+    {
+        const std::uint32_t v = Bits(n);
+        if (n > 0 && n < 32 && (v >> (n - 1)) & 1u)
+            return static_cast<std::int32_t>(v | (~0u << n));
+        return static_cast<std::int32_t>(v);
+    }
+    void Align() { bit_ = 0; }
+    SwfMatrix Matrix()
+    {
+        SwfMatrix m;
+        Align();
+        if (Bits(1)) {
+            const int n = static_cast<int>(Bits(5));
+            m.a = SignedBits(n) / 65536.0;
+            m.d = SignedBits(n) / 65536.0;
+        }
+        if (Bits(1)) {
+            const int n = static_cast<int>(Bits(5));
+            m.b = SignedBits(n) / 65536.0;
+            m.c = SignedBits(n) / 65536.0;
+        }
+        const int n = static_cast<int>(Bits(5));
+        m.tx = SignedBits(n);
+        m.ty = SignedBits(n);
+        Align();
+        return m;
+    }
+    SwfRect Rect()
+    {
+        Align();
+        const int n = static_cast<int>(Bits(5));
+        SwfRect r;
+        r.x_min = SignedBits(n);
+        r.x_max = SignedBits(n);
+        r.y_min = SignedBits(n);
+        r.y_max = SignedBits(n);
+        Align();
+        return r;
+    }
+    // A colour transform, with alpha terms or without.
+    void ColorTransform(bool alpha)
+    {
+        Align();
+        const bool add = Bits(1) != 0;
+        const bool mult = Bits(1) != 0;
+        const int n = static_cast<int>(Bits(4));
+        Bits((add ? 1 : 0) * (alpha ? 4 : 3) * n + (mult ? 1 : 0) * (alpha ? 4 : 3) * n);
+        Align();
+    }
+    SwfReader Sub(std::size_t n)
+    {
+        Need(n);
+        SwfReader r(p_, p_ + n);
+        p_ += n;
+        return r;
+    }
+
+private:
+    void Need(std::size_t n) const
+    {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            throw End{};
+    }
+    const unsigned char* p_;
+    const unsigned char* end_;
+    std::uint8_t byte_ = 0;
+    int bit_ = 0;
+};
+
+}  // namespace menu

@@ -1,0 +1,87 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "menu/flashocx/engine.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QWebEngineProfile>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "menu/flashocx/player_scheme.h"
+
+namespace flashocx {
+
+Q_LOGGING_CATEGORY(lcFlash, "korvane.flash")
+
+QString LibraryFolder()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QLatin1Char('/');
+}
+
+namespace {
+
+// Before the first page: how the web engine is started for a local movie player.
+void PrepareEngine()
+{
+    // Once per process: the library may be loaded more than once (from another folder), and
+    // the engine reads all this only when it starts.
+    static const char* const kPrepared = "korvane.flash.enginePrepared";
+    if (qApp->property(kPrepared).toBool())
+        return;
+    qApp->setProperty(kPrepared, true);
+
+    // The movie is drawn on a 2D canvas and the stage mostly stands still: painting the view in
+    // software is cheap, and far cheaper than the scene graph through OpenGL where that OpenGL
+    // is itself software (a machine without a graphics driver, a remote display), which kept a
+    // core half busy with a menu that did nothing. The web engine follows the scene graph and
+    // composites in software too. A backend the user chose (QT_QUICK_BACKEND) is kept.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    // Switches for what a player of one local movie does not need; the user's own
+    // (QTWEBENGINE_CHROMIUM_FLAGS) come after them and win:
+    // - the audio service runs inside the program instead of a process of its own;
+    // - without the sandbox (turned off as root, see below, or by the user with
+    //   QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox), the zygote processes that exist to start
+    //   sandboxed pages go too;
+    // - the engine's code is compiled as it is first called rather than all of it up front:
+    //   a menu uses a small part of it, and the movie starts sooner;
+    // - the script engine does its work (compiling, collecting) on the page's own thread: the
+    //   threads it would start for that each kept tens of megabytes the allocator never gave
+    //   back, for a page that runs one small movie, and the menu even starts sooner.
+    const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --js-flags=\"--wasm-lazy-compilation --single-threaded\"";
+    // The engine refuses to start its sandbox as root and ends the whole process, before anything
+    // can be said to the user (a root shell, a fresh container). The page it would protect plays
+    // one local movie whose links go to the desktop, so as root the sandbox goes, and the log
+    // says so.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") && !user.contains("--no-sandbox")) {
+        qCInfo(lcFlash) << "running as root: the web engine's sandbox is turned off for this program";
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || user.contains("--no-sandbox"))
+        flags += " --no-zygote";
+    if (!user.isEmpty())
+        flags += ' ' + user;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+}  // namespace
+
+QWebEngineProfile* NewProfile()
+{
+    PrepareEngine();
+    RegisterPlayerScheme();
+    return new QWebEngineProfile();  // off the record: nothing is written to disk
+}
+
+}  // namespace flashocx

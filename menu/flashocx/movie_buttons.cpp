@@ -1,0 +1,287 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "menu/flashocx/movie_buttons.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "menu/screen_pixels.h"
+
+namespace flashocx {
+
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
+{
+    bool any = false;
+    QJsonArray sets;
+    for (const std::vector<menu::MovieButton>& set : buttons.sets) {
+        QJsonArray list;
+        for (const menu::MovieButton& b : set) {
+            list.append(QJsonObject{{QStringLiteral("name"), QString::fromStdString(b.name)},
+                                    {QStringLiteral("x"), b.x},
+                                    {QStringLiteral("y"), b.y},
+                                    {QStringLiteral("width"), b.width},
+                                    {QStringLiteral("height"), b.height}});
+        }
+        any = any || !list.isEmpty();
+        sets.append(list);
+    }
+    if (!any)
+        return QString();
+    QJsonArray frames;
+    for (const std::size_t set : buttons.frames)
+        frames.append(qint64(set));
+    const QJsonObject movie{{QStringLiteral("width"), buttons.stage_width},
+                            {QStringLiteral("height"), buttons.stage_height},
+                            {QStringLiteral("sets"), sets},
+                            {QStringLiteral("frames"), frames},
+                            {QStringLiteral("frameCommands"), frame_commands}};
+    return QString::fromUtf8(QJsonDocument(movie).toJson(QJsonDocument::Compact));
+}
+
+void HideEngineWindows()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (qobject_cast<QQuickWindow*>(window) && !window->isVisible() &&
+            window->title() == QLatin1String("Offscreen") && window->type() != Qt::Popup)
+            window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+    }
+}
+
+namespace {
+
+const std::vector<menu::MovieButton> kNoButtons;
+
+// One button of the movie: a push button that Tab reaches, named by its text, pressed as a
+// click of the movie presses it.
+class AccessibleMovieButton : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleMovieButton(PlayerView* view, int index) : view_(view), index_(index) {}
+
+    bool isValid() const override { return view_ && index_ < view_->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return QString();
+        return QString::fromStdString(view_->Button(index_).name);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return isValid() ? menu::DevicePixels(view_->GlobalRect(index_), window()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::PushButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.focused = view_->Focused() == index_ && view_->FocusInside();
+        state.invisible = !view_->isVisible();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (!isValid())
+            return;
+        if (name == pressAction())
+            view_->Press(index_);
+        else if (name == setFocusAction())
+            view_->Focus(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<PlayerView> view_;
+    int index_;
+};
+
+// The view: its children are the movie's buttons (not the web engine's inner widgets), its
+// focus child the button that has the focus.
+class AccessiblePlayerView : public QAccessibleWidget {
+public:
+    explicit AccessiblePlayerView(PlayerView* view) : QAccessibleWidget(view, QAccessible::Client) {}
+
+    int childCount() const override { return View()->Count(); }
+    QAccessibleInterface* child(int index) const override { return View()->Interface(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < View()->Count(); ++i) {
+            if (View()->Interface(i) == child)
+                return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return View()->Focused() >= 0 ? View()->Interface(View()->Focused()) : nullptr;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < View()->Count(); ++i) {
+            if (menu::DevicePixels(View()->GlobalRect(i), View()->window()->windowHandle()).contains(x, y))
+                return View()->Interface(i);
+        }
+        return nullptr;
+    }
+
+private:
+    PlayerView* View() const { return static_cast<PlayerView*>(widget()); }
+};
+
+QAccessibleInterface* PlayerViewFactory(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(PlayerView::staticMetaObject.className()))
+        return new AccessiblePlayerView(static_cast<PlayerView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+PlayerView::PlayerView()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(PlayerViewFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // Whenever the keyboard focus comes into the view (the window activated, a click), the
+    // screen reader is told which button has it, after Qt has told of the view's own widget.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && (now == this || isAncestorOf(now)))
+            QTimer::singleShot(0, this, [this] { SayFocus(); });
+    });
+}
+
+PlayerView::~PlayerView()
+{
+    DropInterfaces();
+}
+
+const std::vector<menu::MovieButton>& PlayerView::Shown() const
+{
+    return shown_ >= 0 && std::size_t(shown_) < movie_.sets.size() ? movie_.sets[std::size_t(shown_)] : kNoButtons;
+}
+
+void PlayerView::DropInterfaces()
+{
+    for (QAccessibleInterface* iface : interfaces_) {
+        QAccessibleEvent gone(iface, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+    interfaces_.clear();
+}
+
+void PlayerView::SetMovie(const menu::MovieButtons& buttons)
+{
+    DropInterfaces();
+    movie_ = buttons;
+    shown_ = -1;
+    focused_ = -1;
+}
+
+void PlayerView::SetShown(int set)
+{
+    if (set == shown_)
+        return;
+    DropInterfaces();
+    HideEngineWindows();
+    shown_ = set;
+    focused_ = -1;
+    for (int i = 0; i < Count(); ++i) {
+        auto* iface = new AccessibleMovieButton(this, i);
+        QAccessible::registerAccessibleInterface(iface);
+        interfaces_.push_back(iface);
+        QAccessibleEvent added(iface, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&added);
+    }
+}
+
+void PlayerView::SetFocused(int index)
+{
+    // The page puts the focus back on the button it was on after a press: nothing moved.
+    if (index < 0 || index >= Count() || index == focused_)
+        return;
+    focused_ = index;
+    SayFocus();
+}
+
+void PlayerView::SayFocus()
+{
+    if (focused_ < 0 || focused_ >= Count() || !FocusInside())
+        return;
+    QAccessibleEvent focus(Interface(focused_), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+bool PlayerView::FocusInside() const
+{
+    // The window's focus widget, which has the keys whenever the window does: a window that no
+    // window manager activates (a bare X server) gets them all the same.
+    const QWidget* focus = window()->focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+QAccessibleInterface* PlayerView::Interface(int index) const
+{
+    return index >= 0 && std::size_t(index) < interfaces_.size() ? interfaces_[std::size_t(index)] : nullptr;
+}
+
+QRect PlayerView::GlobalRect(int index) const
+{
+    if (!(movie_.stage_width > 0 && movie_.stage_height > 0))
+        return QRect();
+    const double scale = std::min(width() / movie_.stage_width, height() / movie_.stage_height);
+    const double left = (width() - movie_.stage_width * scale) / 2;
+    const double top = (height() - movie_.stage_height * scale) / 2;
+    const menu::MovieButton& b = Button(index);
+    const QRectF local(left + b.x * scale, top + b.y * scale, b.width * scale, b.height * scale);
+    return QRect(mapToGlobal(local.topLeft().toPoint()), local.size().toSize());
+}
+
+void PlayerView::Press(int index)
+{
+    if (runScript)
+        runScript(QStringLiteral("korvaneButtons.press(%1);").arg(index));
+}
+
+void PlayerView::Focus(int index)
+{
+    // The keyboard focus comes into the view, and the page puts it on the button.
+    setFocus(Qt::OtherFocusReason);
+    if (runScript)
+        runScript(QStringLiteral("korvaneButtons.focus(%1);").arg(index));
+}
+
+}  // namespace flashocx

@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "menu/flashocx/player_page.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "menu/flashocx/engine.h"
+
+namespace flashocx {
+
+bool MayOpenOnDesktop(const QUrl& url)
+{
+    // The desktop would open any address with whatever program handles it: a local file, a
+    // script, another program's own scheme. A movie only links to web pages and mail.
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto"));
+}
+
+namespace {
+
+void OpenOnDesktop(const QUrl& url)
+{
+    if (!MayOpenOnDesktop(url)) {
+        qCWarning(lcFlash).noquote() << "refused to open a link that is neither a web page nor mail:" << url.toString();
+        return;
+    }
+    qCInfo(lcFlash) << "opening in the browser:" << url.toString();
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+PlayerPage::PlayerPage(QWebEngineProfile* profile, const QUrl& player, QObject* parent)
+    : QWebEnginePage(profile, parent), player_(player)
+{
+}
+
+bool PlayerPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    if (!isMainFrame || url == player_)
+        return true;
+    OpenOnDesktop(url);
+    return false;
+}
+
+namespace {
+
+// A window the movie asks for (a link with a target): its first address goes to the browser.
+class LinkPage : public QWebEnginePage {
+public:
+    LinkPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        OpenOnDesktop(url);
+        deleteLater();
+        return false;
+    }
+};
+
+}  // namespace
+
+QWebEnginePage* PlayerPage::createWindow(WebWindowType)
+{
+    return new LinkPage(profile(), this);
+}
+
+void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                          const QString& source)
+{
+    // The engine styles its console lines ("%cINFO%c text color: …"): keep the text only.
+    QString text = message;
+    if (text.contains(QLatin1String("%c"))) {
+        const qsizetype styles = text.indexOf(QRegularExpression(QStringLiteral(" (color|background):")));
+        if (styles > 0)
+            text.truncate(styles);
+        text.remove(QLatin1String("%c"));
+    }
+    const QString where = QFileInfo(source).fileName() + QLatin1Char(':') + QString::number(line);
+    const bool expected = audioOff && text.contains(QLatin1String("Unable to create audio backend"));
+    if (level == ErrorMessageLevel && !expected)
+        qCWarning(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
+    else
+        qCInfo(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
+}
+
+void Bridge::fsCommand(const QString& command, const QString& args)
+{
+    if (onCommand)
+        onCommand(command, args);
+}
+
+void Bridge::ready()
+{
+    if (onReady)
+        onReady();
+}
+
+void Bridge::playerFailed(const QString& detail)
+{
+    if (onPlayerFailed)
+        onPlayerFailed(detail);
+}
+
+void Bridge::movieFailed(const QString& detail)
+{
+    if (onMovieFailed)
+        onMovieFailed(detail);
+}
+
+void Bridge::buttonsShown(int set)
+{
+    if (onButtonsShown)
+        onButtonsShown(set);
+}
+
+void Bridge::buttonFocused(int index)
+{
+    if (onButtonFocused)
+        onButtonFocused(index);
+}
+
+}  // namespace flashocx

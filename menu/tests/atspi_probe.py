@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Reads and drives the launcher through the accessibility bus, as a screen reader does, for the
+launcher's whole-program tests (menu_e2e_test.cpp). Runs on the session bus and display of its
+environment, which the test started for itself; says what it found as one JSON object on
+standard output, or why it could not on standard error with exit code 1.
+
+  atspi_probe.py enable
+      Waits for the accessibility bus's launcher on the session bus, then says a screen reader
+      runs (ScreenReaderEnabled), as a screen reader does when it starts.
+  atspi_probe.py tree CAPTION NAME...
+      Waits until the application with a frame named CAPTION shows, as focusable push buttons,
+      exactly the buttons NAME... in that order; gives the application's windows, the frame's
+      extents, every push button with its extents, state and actions.
+  atspi_probe.py press NAME
+      Does the action "Press" of the focusable push button NAME.
+  atspi_probe.py tab COUNT [back]
+      Presses Tab (with back, Shift+Tab) COUNT times, each once the focus event of the one before
+      has come; gives the names of the push buttons the focus events were for, in order.
+
+Every wait is bounded (two minutes): a loaded machine is slow, never this slow.
+"""
+
+import json
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+TIMEOUT = 120.0
+XK_TAB = 0xFF09
+XK_ISO_LEFT_TAB = 0xFE20  # Shift+Tab: the accessibility registry adds the Shift it needs
+
+
+def fail(why):
+    print(why, file=sys.stderr)
+    sys.exit(1)
+
+
+def run_until(done, what):
+    """Runs the main loop until done() holds; fails after TIMEOUT."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + TIMEOUT
+    # Wakes the loop every 50 ms to look again: the tree changes without an event reaching this
+    # client while it listens to none.
+    tick = GLib.timeout_add(50, lambda: True)
+    try:
+        while not done():
+            if time.monotonic() > deadline:
+                fail("waited in vain for " + what)
+            context.iteration(True)
+    finally:
+        GLib.source_remove(tick)
+
+
+def extents(accessible):
+    box = accessible.get_extents(Atspi.CoordType.SCREEN)
+    return {"x": box.x, "y": box.y, "width": box.width, "height": box.height}
+
+
+def descendants(accessible):
+    for i in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def states(accessible):
+    state = accessible.get_state_set()
+    return [name for name in ("focusable", "focused", "showing") if state.contains(getattr(Atspi.StateType, name.upper()))]
+
+
+def movie_buttons(frame):
+    return [b for b in descendants(frame) if b.get_role_name() == "push button" and "focusable" in states(b)]
+
+
+def find_frame(caption):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(i)
+        if application is None:
+            continue
+        for j in range(application.get_child_count()):
+            window = application.get_child_at_index(j)
+            if window is not None and window.get_name() == caption and window.get_role_name() == "frame":
+                return application, window
+    return None, None
+
+
+def enable():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    owned = []
+    watch = Gio.bus_watch_name_on_connection(bus, "org.a11y.Bus", Gio.BusNameWatcherFlags.NONE,
+                                             lambda *args: owned.append(True), None)
+    run_until(lambda: owned, "the accessibility bus's launcher")
+    Gio.bus_unwatch_name(watch)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+    return {}
+
+
+def tree(caption, names):
+    found = {}
+
+    def ready():
+        application, frame = find_frame(caption)
+        if frame is None or [b.get_name() for b in movie_buttons(frame)] != names:
+            return False
+        found["application"] = application
+        found["frame"] = frame
+        return True
+
+    run_until(ready, "a frame %r showing the buttons %r" % (caption, names))
+    application, frame = found["application"], found["frame"]
+    windows = [[application.get_child_at_index(i).get_role_name(), application.get_child_at_index(i).get_name()]
+               for i in range(application.get_child_count())]
+    buttons = []
+    for b in descendants(frame):
+        if b.get_role_name() != "push button":
+            continue
+        buttons.append({"name": b.get_name(), "extents": extents(b), "states": states(b),
+                        "actions": [b.get_action_name(i) for i in range(b.get_n_actions())]})
+    return {"windows": windows, "frame": extents(frame), "buttons": buttons}
+
+
+def press(name):
+    desktop = Atspi.get_desktop(0)
+    for button in descendants(desktop):
+        if button.get_role_name() == "push button" and button.get_name() == name and "focusable" in states(button):
+            actions = [button.get_action_name(i) for i in range(button.get_n_actions())]
+            if "Press" not in actions:
+                fail("%r has no action Press, only %r" % (name, actions))
+            button.do_action(actions.index("Press"))
+            return {}
+    fail("no focusable push button %r" % name)
+
+
+def tab(count, back):
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source.get_role_name() == "push button":
+            focused.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    key = XK_ISO_LEFT_TAB if back else XK_TAB
+    for n in range(count):
+        Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
+        run_until(lambda: len(focused) > n, "the focus event of Tab number %d" % (n + 1))
+    listener.deregister("object:state-changed:focused")
+    return {"focused": focused}
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "enable":
+        result = enable()
+    elif len(argv) >= 3 and argv[1] == "tree":
+        result = tree(argv[2], argv[3:])
+    elif len(argv) == 3 and argv[1] == "press":
+        result = press(argv[2])
+    elif len(argv) in (3, 4) and argv[1] == "tab" and argv[3:] in ([], ["back"]):
+        result = tab(int(argv[2]), argv[3:] == ["back"])
+    else:
+        fail(__doc__)
+    print(json.dumps(result, ensure_ascii=False))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
