@@ -569,7 +569,7 @@ private slots:
         const auto programs = AccessibilityPrograms();
         if (!programs)
             QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        const display_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 2000, 1400);
+        const korvane_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 2000, 1400);
         QVERIFY2(server.Running(), server.Problem().c_str());
         korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
                                             QString::fromStdString(server.Display()));
@@ -650,7 +650,7 @@ private slots:
         const auto programs = AccessibilityPrograms();
         if (!programs)
             QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        const display_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 1024, 768);
+        const korvane_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 1024, 768);
         QVERIFY2(server.Running(), server.Problem().c_str());
         korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
                                             QString::fromStdString(server.Display()));

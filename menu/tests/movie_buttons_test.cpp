@@ -17,7 +17,7 @@
 
 #include <zlib.h>
 
-#include "common/tests/scratch.h"
+#include "tests/support/scratch.h"
 
 using namespace menu;
 namespace fs = std::filesystem;
