@@ -128,12 +128,9 @@ private slots:
         floor_tiles::TForm1 form;
         form.show();
         Fill(form, fields[0], fields[1], fields[2], fields[3]);
-        for (int click = 1; click <= 2; ++click) {
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
-            QVERIFY2(form.ResultText() == text, qPrintable(QString("click %1: %2").arg(click).arg(form.ResultText())));
-            QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
-        }
-        QVERIFY(messages.boxes.isEmpty());
+        VerifyTwoClicks(form, messages, text);
+        if (QTest::currentTestFailed())
+            return;
         // Two lines, inside the result panel.
         QCOMPARE(form.LblResult->height(), 26);
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());

@@ -73,4 +73,17 @@ inline QWidget* NextTabStop(QWidget* w)
     return w;
 }
 
+// Clicks the calculate button twice, with the fields as they are: each click shows the text
+// expected and leaves the rounding direction upward, so the second click runs under the
+// direction the first one left; no box is shown.
+inline void VerifyTwoClicks(calcframe::TForm1& form, const MessageBoxRecorder& messages, const QString& expected)
+{
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY2(form.ResultText() == expected, qPrintable(QStringLiteral("click %1: %2").arg(click).arg(form.ResultText())));
+        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+    }
+    QVERIFY(messages.boxes.isEmpty());
+}
+
 }  // namespace korvane_test

@@ -146,13 +146,9 @@ private slots:
         wallpaper_rolls::TForm1 form;
         form.show();
         Fill(form, texts);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.ResultText(), result);
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
-        // A second click, now that the direction is upward, gives the same answer.
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.ResultText(), result);
-        QVERIFY(messages.boxes.isEmpty());
+        VerifyTwoClicks(form, messages, result);
+        if (QTest::currentTestFailed())
+            return;
         // The sentences stand inside the result panel, above the buttons: on three lines in the
         // window as drawn, or in a panel grown for a sentence too long for one line.
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
