@@ -6,6 +6,7 @@
 // share (showing a window active, typing into a field, following the tab order).
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -84,6 +85,20 @@ inline void VerifyTwoClicks(calcframe::TForm1& form, const MessageBoxRecorder& m
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
     }
     QVERIFY(messages.boxes.isEmpty());
+}
+
+// After a click that a fault of the calculation stopped: one error box, with the window's title
+// and the fault's message; the result panel still shows what it showed before, and the direction
+// the calculation ran under (upward) is still in force.
+inline void VerifyFaultReported(const calcframe::TForm1& form, const MessageBoxRecorder& messages, const QString& title,
+                                const QString& message, const QString& resultBefore)
+{
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(messages.boxes[0].title, title);
+    QCOMPARE(messages.boxes[0].text, message);
+    QCOMPARE(form.ResultText(), resultBefore);
+    QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
 }
 
 }  // namespace korvane_test

@@ -178,12 +178,9 @@ private slots:
         Fill(form, texts);
         form.LblResult->SetCaption(QStringLiteral("Un texte"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, kTitle);
-        QCOMPARE(messages.boxes[0].text, message);
-        QCOMPARE(form.ResultText(), QStringLiteral("Un texte"));
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+        VerifyFaultReported(form, messages, kTitle, message, QStringLiteral("Un texte"));
+        if (QTest::currentTestFailed())
+            return;
 
         Fill(form, {"10", "2,5", "0", "10", "0,53"});
         QTest::mouseClick(form.Button1, Qt::LeftButton);
