@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTextLayout>
 
+#include <utility>
+
 #include "calcframe/widgets.h"
 
 namespace calcframe {
@@ -154,54 +156,9 @@ public:
 };
 
 // What the desktop's accessibility bus calls a relation set, a(ua(so)): kinds of relation, each
-// with the objects it points at (bus name and object path).
-struct TObjectReference {
-    QString bus;
-    QDBusObjectPath path;
-};
-struct TRelation {
-    quint32 kind;
-    QList<TObjectReference> targets;
-};
-
-QDBusArgument& operator<<(QDBusArgument& out, const TObjectReference& reference)
-{
-    out.beginStructure();
-    out << reference.bus << reference.path;
-    out.endStructure();
-    return out;
-}
-const QDBusArgument& operator>>(const QDBusArgument& in, TObjectReference& reference)
-{
-    in.beginStructure();
-    in >> reference.bus >> reference.path;
-    in.endStructure();
-    return in;
-}
-QDBusArgument& operator<<(QDBusArgument& out, const TRelation& relation)
-{
-    out.beginStructure();
-    out << relation.kind << relation.targets;
-    out.endStructure();
-    return out;
-}
-const QDBusArgument& operator>>(const QDBusArgument& in, TRelation& relation)
-{
-    in.beginStructure();
-    in >> relation.kind >> relation.targets;
-    in.endStructure();
-    return in;
-}
-
-}  // namespace
-}  // namespace calcframe
-
-Q_DECLARE_METATYPE(calcframe::TObjectReference)
-Q_DECLARE_METATYPE(calcframe::TRelation)
-
-namespace calcframe {
-
-namespace {
+// with the objects it points at. Qt's D-Bus marshalling sends a pair as a structure.
+using TObjectReference = std::pair<QString, QDBusObjectPath>;  // bus name, object path
+using TRelation = std::pair<quint32, QList<TObjectReference>>;  // kind, targets
 
 // The names the accessibility bus gives these things (AT-SPI's).
 const QString kObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible");
@@ -270,7 +227,7 @@ private:
         auto* group = static_cast<TRadioGroup*>(static_cast<QWidget*>(button->object())->parentWidget());
         TRelation members{kMemberOf, {}};
         for (TRadioButton* member : group->Buttons())
-            members.targets.append(Reference(QAccessible::queryAccessibleInterface(member), connection));
+            members.second.append(Reference(QAccessible::queryAccessibleInterface(member), connection));
         set.append(members);
         return set;
     }

@@ -11,30 +11,6 @@
 
 namespace floor_tiles {
 
-namespace {
-
-// Sentences of their own for 0 and 1; any other count (a pasted negative surface included) is
-// written out rather than passed off as "one".
-std::string TilesSentence(std::int32_t tiles)
-{
-    if (tiles == 1)
-        return "Vous avez besoin d'une dalle.";
-    if (tiles == 0)
-        return "Vous n'avez besoin d'aucune dalle.";
-    return korvane::Format("Vous avez besoin de %d dalles.", {tiles});
-}
-
-std::string PacksSentence(std::int32_t packs)
-{
-    if (packs == 1)
-        return "Il vous faudra donc un paquet de dalles.";
-    if (packs == 0)
-        return "Il ne vous faudra donc aucun paquet de dalles.";
-    return korvane::Format("Il vous faudra donc %d paquets de dalles.", {packs});
-}
-
-}  // namespace
-
 std::string TilesResultText(const TTileFields& fields)
 {
     using namespace korvane;
@@ -55,7 +31,13 @@ std::string TilesResultText(const TTileFields& fields)
     const std::int32_t tiles = CheckedInt32(Round(FDiv(surface, FMul(width, length))));
     const std::int32_t packs = CheckedInt32(Round(FDiv(tiles, perPack)));
 
-    return TilesSentence(tiles) + "\r" + PacksSentence(packs);
+    // Sentences of their own for 0 and 1; any other count (a pasted negative surface included) is
+    // written out rather than passed off as "one".
+    return CountSentence(tiles, "Vous n'avez besoin d'aucune dalle.", "Vous avez besoin d'une dalle.",
+                         "Vous avez besoin de %d dalles.") +
+           "\r" +
+           CountSentence(packs, "Il ne vous faudra donc aucun paquet de dalles.",
+                         "Il vous faudra donc un paquet de dalles.", "Il vous faudra donc %d paquets de dalles.");
 }
 
 }  // namespace floor_tiles

@@ -29,6 +29,7 @@
 
 #include "calcframe/core/multilangue.h"
 #include "common/core/errors.h"
+#include "common/core/utf8.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/memory_file.h"
 
@@ -54,16 +55,7 @@ std::string Windows1252ToUtf8(const std::string& bytes)
     for (const char ch : bytes) {
         const unsigned char b = static_cast<unsigned char>(ch);
         const char16_t c = b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : b;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        korvane::AppendUtf8(out, c);
     }
     return out;
 }

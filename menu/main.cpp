@@ -74,24 +74,13 @@ public:
     QRect rect() const override { return DevicePixels(QAccessibleWidget::rect(), widget()->windowHandle()); }
 };
 
-QAccessibleInterface* WindowFactory(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String(TfmMain::staticMetaObject.className()))
-        return new AccessibleWindow(static_cast<TfmMain*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 TfmMain::TfmMain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint)
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(WindowFactory);
-        return true;
-    }();
-    Q_UNUSED(factory);
+    InstallAccessibleFactory<TfmMain, AccessibleWindow>();
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Menu"));
     setFixedSize(688, 453);

@@ -8,6 +8,8 @@
 // own interfaces (its window, the movie's buttons) give device pixels.
 #pragma once
 
+#include <QAccessible>
+#include <QLatin1String>
 #include <QRect>
 #include <QScreen>
 #include <QWindow>
@@ -25,6 +27,22 @@ inline QRect DevicePixels(const QRect& rect, const QWindow* window)
     const QPointF origin = screen->geometry().topLeft();
     const QPointF top_left = origin + (QPointF(rect.topLeft()) - origin) * ratio;
     return QRectF(top_left, QSizeF(rect.size()) * ratio).toRect();
+}
+
+// Has screen readers see every widget of class Widget through an Accessible(Widget*) interface;
+// the factory is installed once, by the first widget made.
+template <class Widget, class Accessible>
+void InstallAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString& class_name, QObject* object) -> QAccessibleInterface* {
+            if (class_name == QLatin1String(Widget::staticMetaObject.className()))
+                return new Accessible(static_cast<Widget*>(object));
+            return nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 }  // namespace menu

@@ -69,6 +69,30 @@ def wait_until(condition, timeout, what):
     return True
 
 
+def wait_for_bus_launcher(bus, timeout, gone=lambda: False):
+    """Waits until the accessibility bus's launcher owns its name on the session bus; False when
+    gone() holds first (the launcher ended)."""
+    owned = []
+    watch = Gio.bus_watch_name_on_connection(
+        bus, "org.a11y.Bus", Gio.BusNameWatcherFlags.NONE, lambda *args: owned.append(True), None
+    )
+    try:
+        wait_until(lambda: owned or gone(), timeout, "the accessibility bus")
+    finally:
+        Gio.bus_unwatch_name(watch)
+    return bool(owned)
+
+
+def switch_on(bus, name, timeout):
+    """Turns on a switch of the accessibility bus's status (IsEnabled, ScreenReaderEnabled), as a
+    screen reader does when it starts."""
+    bus.call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))),
+        None, Gio.DBusCallFlags.NONE, int(timeout * 1000), None,
+    )
+
+
 def _read_line(fd, timeout, what):
     """One line from a descriptor a server writes once it is ready."""
     deadline = time.monotonic() + timeout
@@ -217,24 +241,12 @@ class AccessibilitySession:
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None,
         )
-        owned = []
-        watch = Gio.bus_watch_name_on_connection(
-            bus, "org.a11y.Bus", Gio.BusNameWatcherFlags.NONE, lambda *args: owned.append(True), None
-        )
         launcher = self.start([BUS_LAUNCHER, "--launch-immediately"], "at-spi-bus-launcher.log")
-        try:
-            wait_until(lambda: owned or launcher.poll() is not None, START_TIMEOUT, "the accessibility bus")
-        finally:
-            Gio.bus_unwatch_name(watch)
-        if not owned:
+        if not wait_for_bus_launcher(bus, START_TIMEOUT, lambda: launcher.poll() is not None):
             raise SessionError("the accessibility bus launcher ended:\n" + self.log("at-spi-bus-launcher.log"))
 
         # Accessibility on, as a screen reader turns it on.
-        bus.call_sync(
-            "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-            GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-            None, Gio.DBusCallFlags.NONE, int(START_TIMEOUT * 1000), None,
-        )
+        switch_on(bus, "IsEnabled", START_TIMEOUT)
         address = bus.call_sync(
             "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, GLib.VariantType("(s)"),
             Gio.DBusCallFlags.NONE, int(START_TIMEOUT * 1000), None,

@@ -50,16 +50,6 @@ std::int32_t CountOf(Extended quotient)
     return korvane::CheckedInt32(korvane::Round(quotient));
 }
 
-// The sentence for count n: its own text for 0 and for 1, the number otherwise.
-std::string Sentence(std::int32_t n, const char* none, const char* one, const char* many)
-{
-    if (n == 0)
-        return none;
-    if (n == 1)
-        return one;
-    return korvane::Format(many, {n});
-}
-
 }  // namespace
 
 TWallpaperCounts WallpaperCounts(const TWallpaperTexts& texts)
@@ -85,14 +75,15 @@ TWallpaperCounts WallpaperCounts(const TWallpaperTexts& texts)
 
 std::string WallpaperSentences(const TWallpaperCounts& counts)
 {
-    return Sentence(counts.strips, "Vous n'avez besoin d'aucun lé (bande).", "Vous avez besoin d'un lé (bande).",
+    using korvane::CountSentence;
+    return CountSentence(counts.strips, "Vous n'avez besoin d'aucun lé (bande).", "Vous avez besoin d'un lé (bande).",
                     "Vous avez besoin de %d lés (bandes).") +
            "\r" +
-           Sentence(counts.stripsPerRoll, "Vous ne pouvez faire aucun lé (bande) par rouleau.",
+           CountSentence(counts.stripsPerRoll, "Vous ne pouvez faire aucun lé (bande) par rouleau.",
                     "Vous pouvez faire un lé (bande) par rouleau.",
                     "Vous pouvez faire %d lés (bandes) par rouleau.") +
            "\r" +
-           Sentence(counts.rolls, "Il ne vous faudra donc aucun rouleau de papier peint.",
+           CountSentence(counts.rolls, "Il ne vous faudra donc aucun rouleau de papier peint.",
                     "Il vous faudra donc un rouleau de papier peint.",
                     "Il vous faudra donc %d rouleaux de papier peint.");
 }

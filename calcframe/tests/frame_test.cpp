@@ -130,6 +130,24 @@ private:
     TPrintQueue queue_;
 };
 
+// The queue "bureau", its page the one the destination gives.
+TPrintQueue OfficeQueue(const korvane::PrintDestination& destination = {})
+{
+    TPrintQueue queue;
+    queue.name = "bureau";
+    queue.page = korvane::PageForDestination(destination);
+    return queue;
+}
+
+// Makes backend the windows' print backend; the test keeps steering it through what this gives.
+template <class Backend>
+Backend* UseBackend(std::unique_ptr<Backend> backend)
+{
+    Backend* kept = backend.get();
+    TForm1::SetPrintBackend(std::move(backend));
+    return kept;
+}
+
 // What escapes a handler: our own conversion error, two faults of the floating-point unit, or
 // something that is none of our errors.
 enum class HandlerError { Conversion, DivisionByZero, Overflow, Unknown };
@@ -390,11 +408,7 @@ private slots:
         letter.mediaColDefault = korvane::PrintMedium{.name = "na_letter_8.5x11in", .width = 21590, .length = 27940,
                                                       .left = 600, .bottom = 1200, .right = 300, .top = 400};
         letter.orientationDefault = landscape ? 4 : 3;
-        TPrintQueue queue;
-        queue.name = "bureau";
-        queue.page = korvane::PageForDestination(letter);
-        auto* backend = new StandInQueue(queue);
-        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
+        auto* backend = UseBackend(std::make_unique<StandInQueue>(OfficeQueue(letter)));
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
@@ -449,18 +463,15 @@ private slots:
     {
         QFETCH(QueueFault, fault);
         QFETCH(QString, shown);
-        TPrintQueue queue;
-        queue.name = "bureau";
-        queue.acceptingJobs = fault != QueueFault::NotAcceptingJobs;
-        queue.stopped = fault == QueueFault::Stopped;
         korvane::PrintDestination card;
         card.mediaColDefault = korvane::PrintMedium{.name = "", .width = 10000, .length = 15000,
                                                     .left = 5000, .bottom = 0, .right = fault == QueueFault::NoPrintableArea ? 5000 : 0, .top = 0};
-        queue.page = korvane::PageForDestination(card);
-        auto* backend = new StandInQueue(queue);
+        TPrintQueue queue = OfficeQueue(card);
+        queue.acceptingJobs = fault != QueueFault::NotAcceptingJobs;
+        queue.stopped = fault == QueueFault::Stopped;
+        auto* backend = UseBackend(std::make_unique<StandInQueue>(queue));
         backend->noQueue = fault == QueueFault::NoDefaultQueue;
         backend->refuse = fault == QueueFault::JobRefused;
-        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
@@ -515,11 +526,7 @@ private slots:
             }
             std::function<void()> whileAsked;
         };
-        TPrintQueue queue;
-        queue.name = "bureau";
-        queue.page = korvane::PageForDestination({});
-        auto* backend = new SlowQueue(queue);
-        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
+        auto* backend = UseBackend(std::make_unique<SlowQueue>(OfficeQueue()));
         TestForm form;
         form.show();
         bool looked = false;
@@ -544,12 +551,9 @@ private slots:
     // found it, on the window's thread, however the page was drawn and the queue asked.
     void printingLeavesTheFloatingPointEnvironmentAsItWas()
     {
-        TPrintQueue queue;
-        queue.name = "bureau";
         korvane::PrintDestination letter;
         letter.mediaColDefault = korvane::PrintMedium{"na_letter_8.5x11in", 21590, 27940, 600, 1200, 300, 400};
-        queue.page = korvane::PageForDestination(letter);
-        TForm1::SetPrintBackend(std::make_unique<StandInQueue>(queue));
+        TForm1::SetPrintBackend(std::make_unique<StandInQueue>(OfficeQueue(letter)));
         TestForm form;
         form.show();
         korvane::SetRoundMode(korvane::TRoundingMode::rmUp);
@@ -605,11 +609,7 @@ private slots:
             std::function<void()> whileSending;
             bool sent = false;
         };
-        TPrintQueue queue;
-        queue.name = "bureau";
-        queue.page = korvane::PageForDestination({});
-        auto* backend = new WaitingQueue(queue);
-        TForm1::SetPrintBackend(std::unique_ptr<TPrintBackend>(backend));
+        auto* backend = UseBackend(std::make_unique<WaitingQueue>(OfficeQueue()));
         TestForm form;
         form.show();
         bool gaveUp = false;

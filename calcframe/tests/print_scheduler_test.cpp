@@ -212,6 +212,15 @@ class PrintSchedulerTest : public QObject {
         return QDir(own.filePath(QStringLiteral("spool"))).entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
     }
 
+    // The one document spooled since `before` was listed; empty when there is none or more than one.
+    QString NewSpooledDocument(const QStringList& before) const
+    {
+        QStringList added = SpooledDocuments();
+        for (const QString& name : before)
+            added.removeOne(name);
+        return added.size() == 1 ? own.filePath(QStringLiteral("spool/") + added[0]) : QString();
+    }
+
     // Starts a scheduler of the test's own in root, with no queue; socket is where it listens.
     void StartScheduler(const QString& root, QProcess& cupsd, QByteArray& socket)
     {
@@ -391,11 +400,8 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
 
         // The scheduler has the document as it was sent.
-        QStringList added = SpooledDocuments();
-        for (const QString& name : before)
-            added.removeOne(name);
-        QCOMPARE(added.size(), 1);
-        const QString document = own.filePath(QStringLiteral("spool/") + added[0]);
+        const QString document = NewSpooledDocument(before);
+        QVERIFY2(!document.isEmpty(), "not exactly one document was spooled");
         QFile file(document);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
@@ -428,7 +434,7 @@ private slots:
         QVERIFY2(qAbs(double(inked.width()) / inked.height() - 399.0 / 337.0) < 0.02, qPrintable(where));
 
         // The job carries the destination's options.
-        const int id = added[0].mid(1, 5).toInt();
+        const int id = QFileInfo(document).fileName().mid(1, 5).toInt();
         for (const QString& expected : job) {
             const QString name = expected.section(QLatin1Char('='), 0, 0).section(QLatin1Char(' '), 0, 0);
             QCOMPARE(JobAttribute(id, name.toLatin1().constData()), expected);
@@ -588,11 +594,8 @@ private slots:
         form.EditVol->selectAll();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
-        QStringList added = SpooledDocuments();
-        for (const QString& name : before)
-            added.removeOne(name);
-        QCOMPARE(added.size(), 1);
-        const QString document = own.filePath(QStringLiteral("spool/") + added[0]);
+        const QString document = NewSpooledDocument(before);
+        QVERIFY2(!document.isEmpty(), "not exactly one document was spooled");
         qInfo("page: %lld bytes", QFileInfo(document).size());
 
         // No image at all: pdfimages lists its two heading lines only.

@@ -221,6 +221,15 @@ std::string FormatFixed2(double value)
     return text;
 }
 
+std::string CountSentence(std::int32_t count, const char* none, const char* one, const char* many)
+{
+    if (count == 0)
+        return none;
+    if (count == 1)
+        return one;
+    return Format(many, {count});
+}
+
 std::string Format(const std::string& format, const std::vector<FormatArg>& args)
 {
     std::string out;

@@ -111,4 +111,8 @@ std::string Format(const std::string& format, const std::vector<FormatArg>& args
 // "%f" of one value.
 std::string FormatFixed2(double value);
 
+// The sentence for a count: its own text for 0 and for 1; any other count (a negative one
+// included) written into many's "%d" rather than passed off as "one".
+std::string CountSentence(std::int32_t count, const char* none, const char* one, const char* many);
+
 }  // namespace korvane

@@ -15,6 +15,8 @@ namespace korvane {
 // byte, an overlong form, a surrogate, a value beyond U+10FFFF) becomes U+FFFD.
 std::u32string Utf8ToChars(const std::string& text);
 std::string CharsToUtf8(const std::u32string& chars);
+// Appends the UTF-8 bytes of one character (a value up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
 // True when the bytes are well-formed UTF-8 (no stray bytes, no overlong forms, no surrogates,
 // nothing beyond U+10FFFF).
 bool IsValidUtf8(const std::string& bytes);

@@ -19,11 +19,17 @@ class ConcreteWindowTest : public QObject {
 
     MessageBoxRecorder messages;
 
-    void Calculate(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
+    // Sets the volume and chooses the use, without calculating.
+    static void Enter(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
     {
         form.EditVol->setText(volume);
         QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(use->isChecked());
+    }
+
+    static void Calculate(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
+    {
+        Enter(form, volume, use);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     }
 
@@ -73,13 +79,10 @@ private slots:
         QFETCH(QString, text);
         concrete_mix::TForm1 form;
         form.show();
-        Calculate(form, volume, form.Panel1->findChild<QRadioButton*>(use));
-        QCOMPARE(form.ResultText(), text);
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
-        // A second click, now that the direction is upward, gives the same text.
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.ResultText(), text);
-        QVERIFY(messages.boxes.isEmpty());
+        Enter(form, volume, form.Panel1->findChild<QRadioButton*>(use));
+        VerifyTwoClicks(form, messages, text);
+        if (QTest::currentTestFailed())
+            return;
         // The whole result fits the result panel.
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
     }

@@ -93,12 +93,7 @@ TEST_F(TilesCalc, ErrorsAndTheDirectionTheyLeave)
         SCOPED_TRACE(c.fields.surface + " / " + c.fields.tileLength + " x " + c.fields.tileWidth + " / " +
                      c.fields.tilesPerPack);
         SetRoundMode(TRoundingMode::rmUp);  // as a previous click leaves it
-        try {
-            TilesResultText(c.fields);
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<Exception>([&] { TilesResultText(c.fields); }), c.message);
         EXPECT_EQ(GetRoundMode(), c.left);
     }
 }

@@ -128,12 +128,9 @@ private slots:
         floor_tiles::TForm1 form;
         form.show();
         Fill(form, fields[0], fields[1], fields[2], fields[3]);
-        for (int click = 1; click <= 2; ++click) {
-            QTest::mouseClick(form.Button1, Qt::LeftButton);
-            QVERIFY2(form.ResultText() == text, qPrintable(QString("click %1: %2").arg(click).arg(form.ResultText())));
-            QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
-        }
-        QVERIFY(messages.boxes.isEmpty());
+        VerifyTwoClicks(form, messages, text);
+        if (QTest::currentTestFailed())
+            return;
         // Two lines, inside the result panel.
         QCOMPARE(form.LblResult->height(), 26);
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
@@ -176,12 +173,9 @@ private slots:
         Fill(form, fields[0], fields[1], fields[2], fields[3]);
         QCOMPARE(form.ResultText(), kResetText);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice Carrelage"));
-        QCOMPARE(messages.boxes[0].text, message);
-        QCOMPARE(form.ResultText(), kResetText);
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+        VerifyFaultReported(form, messages, QStringLiteral("Calculatrice Carrelage"), message, kResetText);
+        if (QTest::currentTestFailed())
+            return;
 
         // The window goes on: the defaults again give their answer.
         Fill(form, QStringLiteral("10"), QStringLiteral("0,5"), QStringLiteral("0,25"), QStringLiteral("10"));

@@ -106,31 +106,18 @@ bool ActionsMaySound(Reader r)
         }
         case 0x96:  // Push
             while (!data.AtEnd()) {
-                switch (data.U8()) {
-                case 0:
+                // Each value's type, then the value: a string up to its NUL, the others of a
+                // fixed size (float, null, undefined, register, boolean, double, integer,
+                // constant, long constant).
+                static constexpr int kValueSize[] = {-1, 4, 0, 0, 1, 1, 8, 4, 1, 2};
+                const std::uint8_t type = data.U8();
+                if (type >= std::size(kValueSize))
+                    return true;
+                if (type == 0) {
                     if (NamesSound(data.String()))
                         return true;
-                    break;
-                case 1:
-                case 7:
-                    data.Skip(4);
-                    break;
-                case 6:
-                    data.Skip(8);
-                    break;
-                case 4:
-                case 5:
-                case 8:
-                    data.Skip(1);
-                    break;
-                case 9:
-                    data.Skip(2);
-                    break;
-                case 2:
-                case 3:
-                    break;
-                default:
-                    return true;
+                } else {
+                    data.Skip(static_cast<std::size_t>(kValueSize[type]));
                 }
             }
             break;
@@ -144,12 +131,7 @@ bool ActionsMaySound(Reader r)
 bool TagsMaySound(Reader r, int depth)
 {
     while (!r.AtEnd()) {
-        const std::uint16_t head = r.U16();
-        const std::uint16_t code = head >> 6;
-        std::uint32_t length = head & 0x3F;
-        if (length == 0x3F)
-            length = r.U32();
-        Reader tag = r.Sub(length);
+        auto [code, tag] = NextTag(r);
         switch (code) {
         case 0:  // End
             return false;
@@ -224,11 +206,7 @@ bool TagsMaySound(Reader r, int depth)
 bool BodyMayPlaySound(const std::vector<unsigned char>& body)
 {
     try {
-        Reader r(body.data(), body.data() + body.size());
-        // The stage rectangle (four fields of a size given first), frame rate and count.
-        r.Bits(4 * static_cast<int>(r.Bits(5)));
-        r.Align();
-        r.Skip(4);
+        const Reader r = TagsOf(body.data(), body.data() + body.size());
         return TagsMaySound(r, 0);
     } catch (const Reader::End&) {
         return true;

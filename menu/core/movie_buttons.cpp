@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/core/utf8.h"
 #include "menu/core/movie.h"
 #include "menu/core/swf_reader.h"
 
@@ -71,20 +72,6 @@ struct Definitions {
     std::uint8_t version = 6;
 };
 
-void AppendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Text of the movie as UTF-8: movies before version 6 hold the system's 8-bit code page, taken
 // here as Latin-1.
 std::string MovieText(std::string_view text, std::uint8_t version)
@@ -93,7 +80,7 @@ std::string MovieText(std::string_view text, std::uint8_t version)
         return std::string(text);
     std::string out;
     for (const char c : text)
-        AppendUtf8(out, static_cast<unsigned char>(c));
+        korvane::AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -206,7 +193,7 @@ void ReadStaticText(SwfReader& tag, bool alpha, Definitions& defs)
             const std::uint32_t glyph = tag.Bits(glyph_bits);
             tag.Bits(advance_bits);
             if (codes && glyph < codes->size())
-                AppendUtf8(text, (*codes)[glyph]);
+                korvane::AppendUtf8(text, (*codes)[glyph]);
         }
         tag.Align();
     }
@@ -381,33 +368,18 @@ std::vector<MovieButton> ButtonsOnStage(const std::map<std::uint16_t, Placed>& s
     return buttons;
 }
 
-// Calls tag_at(code, tag) for each tag of the main timeline; stops after End.
+// Calls tag_at(code, tag, start, end) for each tag of the main timeline, start and end framing its
+// header and data; stops after End.
 template <class TagAt>
 void WalkTags(SwfReader r, TagAt&& tag_at)
 {
     while (!r.AtEnd()) {
         const unsigned char* start = r.Position();
-        const std::uint16_t head = r.U16();
-        const std::uint16_t code = head >> 6;
-        std::uint32_t length = head & 0x3F;
-        if (length == 0x3F)
-            length = r.U32();
-        SwfReader tag = r.Sub(length);
-        tag_at(code, tag, start, r.Position());
-        if (code == kEnd)
+        SwfTag tag = NextTag(r);
+        tag_at(tag.code, tag.data, start, r.Position());
+        if (tag.code == kEnd)
             return;
     }
-}
-
-// The reader after the stage rectangle, frame rate and frame count.
-SwfReader TagsOf(const std::vector<unsigned char>& body, SwfRect* stage = nullptr)
-{
-    SwfReader r(body.data(), body.data() + body.size());
-    const SwfRect rect = r.Rect();
-    if (stage)
-        *stage = rect;
-    r.Skip(4);
-    return r;
 }
 
 }  // namespace
@@ -439,7 +411,7 @@ MovieButtons FindMovieButtons(const std::vector<unsigned char>& body, std::uint8
     };
     try {
         SwfRect rect;
-        SwfReader tags = TagsOf(body, &rect);
+        SwfReader tags = TagsOf(body.data(), body.data() + body.size(), &rect);
         found.stage_width = (rect.x_max - rect.x_min) / kTwipsPerPixel;
         found.stage_height = (rect.y_max - rect.y_min) / kTwipsPerPixel;
         WalkTags(tags, [&](std::uint16_t code, SwfReader& tag, const unsigned char*, const unsigned char*) {
@@ -530,7 +502,7 @@ std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned cha
     std::vector<unsigned char> out = {'F', 'W', 'S', version, 0, 0, 0, 0};
     bool script3 = false;
     try {
-        SwfReader tags = TagsOf(body);
+        SwfReader tags = TagsOf(body.data(), body.data() + body.size());
         out.insert(out.end(), body.data(), tags.Position());
         std::size_t frame = 0;
         WalkTags(tags, [&](std::uint16_t code, SwfReader& tag, const unsigned char* start, const unsigned char* end) {

@@ -195,4 +195,33 @@ private:
     int bit_ = 0;
 };
 
+// One tag of a movie: its code and a reader over its data.
+struct SwfTag {
+    std::uint16_t code;
+    SwfReader data;
+};
+
+// Reads the next tag's header (a short one, or a long one whose length follows) and steps past
+// its data.
+inline SwfTag NextTag(SwfReader& r)
+{
+    const std::uint16_t head = r.U16();
+    std::uint32_t length = head & 0x3F;
+    if (length == 0x3F)
+        length = r.U32();
+    return {static_cast<std::uint16_t>(head >> 6), r.Sub(length)};
+}
+
+// A reader over the tags of a movie's body (after its eight-byte header): the stage rectangle,
+// the frame rate and the frame count read past, the rectangle given to *stage.
+inline SwfReader TagsOf(const unsigned char* begin, const unsigned char* end, SwfRect* stage = nullptr)
+{
+    SwfReader r(begin, end);
+    const SwfRect rect = r.Rect();
+    if (stage)
+        *stage = rect;
+    r.Skip(4);
+    return r;
+}
+
 }  // namespace menu

@@ -159,22 +159,11 @@ private:
     PlayerView* View() const { return static_cast<PlayerView*>(widget()); }
 };
 
-QAccessibleInterface* PlayerViewFactory(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String(PlayerView::staticMetaObject.className()))
-        return new AccessiblePlayerView(static_cast<PlayerView*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 PlayerView::PlayerView()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(PlayerViewFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    menu::InstallAccessibleFactory<PlayerView, AccessiblePlayerView>();
     // Whenever the keyboard focus comes into the view (the window activated, a click), the
     // screen reader is told which button has it, after Qt has told of the view's own widget.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -26,13 +26,17 @@ Every wait is bounded (two minutes): a loaded machine is slow, never this slow.
 """
 
 import json
+import os
 import sys
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from gi.repository import Atspi, Gio  # noqa: E402
+
+# The calculators' accessibility test's module: the same waits and the same switches.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+import atspi_session  # noqa: E402
 
 TIMEOUT = 120.0
 XK_TAB = 0xFF09
@@ -46,18 +50,10 @@ def fail(why):
 
 def run_until(done, what):
     """Runs the main loop until done() holds; fails after TIMEOUT."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + TIMEOUT
-    # Wakes the loop every 50 ms to look again: the tree changes without an event reaching this
-    # client while it listens to none.
-    tick = GLib.timeout_add(50, lambda: True)
     try:
-        while not done():
-            if time.monotonic() > deadline:
-                fail("waited in vain for " + what)
-            context.iteration(True)
-    finally:
-        GLib.source_remove(tick)
+        atspi_session.wait_until(done, TIMEOUT, what)
+    except atspi_session.SessionError as error:
+        fail(str(error))
 
 
 def extents(accessible):
@@ -98,14 +94,11 @@ def find_frame(caption):
 
 def enable():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    owned = []
-    watch = Gio.bus_watch_name_on_connection(bus, "org.a11y.Bus", Gio.BusNameWatcherFlags.NONE,
-                                             lambda *args: owned.append(True), None)
-    run_until(lambda: owned, "the accessibility bus's launcher")
-    Gio.bus_unwatch_name(watch)
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, -1, None)
+    try:
+        atspi_session.wait_for_bus_launcher(bus, TIMEOUT)
+    except atspi_session.SessionError as error:
+        fail(str(error))
+    atspi_session.switch_on(bus, "ScreenReaderEnabled", TIMEOUT)
     return {}
 
 

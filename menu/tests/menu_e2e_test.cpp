@@ -499,10 +499,7 @@ private slots:
 
     void aMissingFileLeavesTheBareWindowOpen_data()
     {
-        QTest::addColumn<bool>("control");
-        QTest::addColumn<QString>("missing");
-        QTest::newRow("control file") << false << "Flash.ocx";
-        QTest::newRow("movie") << true << "menu.swf";
+        korvane_test::AddMissingFileRows();
     }
     void aMissingFileLeavesTheBareWindowOpen()
     {
@@ -519,18 +516,6 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }
 
-    // What a screen reader meets, on the accessibility bus of a session of the test's own: run as
-    // menu_a11y_e2e_tests, which names the programs.
-    static std::optional<korvane_test::AccessibilityBus::Programs> AccessibilityPrograms()
-    {
-        const korvane_test::AccessibilityBus::Programs programs{
-            qEnvironmentVariable("KORVANE_DBUS_DAEMON"), qEnvironmentVariable("KORVANE_ATSPI_BUS_LAUNCHER"),
-            qEnvironmentVariable("KORVANE_PYTHON"), qEnvironmentVariable("KORVANE_ATSPI_PROBE")};
-        if (programs.dbus_daemon.isEmpty() || programs.bus_launcher.isEmpty() || programs.python.isEmpty() ||
-            programs.probe.isEmpty() || qEnvironmentVariableIsEmpty("KORVANE_XVFB"))
-            return std::nullopt;
-        return programs;
-    }
     static QRect Extents(const QJsonValue& value)
     {
         const QJsonObject o = value.toObject();
@@ -566,14 +551,11 @@ private slots:
     void theMenusButtonsReachTheAccessibilityBus()
     {
         QFETCH(int, scale);
-        const auto programs = AccessibilityPrograms();
-        if (!programs)
+        korvane_test::AccessibleDesktop desktop(dir->filePath(QStringLiteral("bus")), 2000, 1400);
+        if (desktop.Missing())
             QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        const korvane_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 2000, 1400);
-        QVERIFY2(server.Running(), server.Problem().c_str());
-        korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
-                                            QString::fromStdString(server.Display()));
-        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
         QVERIFY(QFile::copy(kBuild + "menu.swf", app + "menu.swf"));
         const QString record = dir->filePath(QStringLiteral("started.txt"));
@@ -605,7 +587,7 @@ private slots:
         constexpr quint32 kBackground = 0xF2F5F8;
         QString problem;
         const auto check = [&] {
-            const Screen screen(QString::fromStdString(server.ScreenFile()));
+            const Screen screen(QString::fromStdString(desktop.ScreenFile()));
             for (const QString& name : names) {
                 const QRect r = Extents(Button(tree, name)["extents"]);
                 const QPoint inside[] = {{r.left() + 4 * scale, r.center().y()}, {r.right() - 4 * scale, r.center().y()},
@@ -647,14 +629,11 @@ private slots:
     // bus runs the movie's own action; a button the next frame removes goes, one it adds comes.
     void aMoviesButtonsFollowItsTimelineOnTheAccessibilityBus()
     {
-        const auto programs = AccessibilityPrograms();
-        if (!programs)
+        korvane_test::AccessibleDesktop desktop(dir->filePath(QStringLiteral("bus")), 1024, 768);
+        if (desktop.Missing())
             QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        const korvane_test::VirtualX server(qEnvironmentVariable("KORVANE_XVFB").toStdString(), 1024, 768);
-        QVERIFY2(server.Running(), server.Problem().c_str());
-        korvane_test::AccessibilityBus bus(*programs, dir->filePath(QStringLiteral("bus")),
-                                            QString::fromStdString(server.Display()));
-        QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
+        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
         MakeMovie({QStringLiteral("buttons"), app + "menu.swf", QStringLiteral("essai")});
         QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=400\r\n"));

@@ -134,10 +134,7 @@ private slots:
 
     void missingFilesStopStartUpWithTheBareWindow_data()
     {
-        QTest::addColumn<bool>("control");
-        QTest::addColumn<QString>("missing");
-        QTest::newRow("control file") << false << "Flash.ocx";
-        QTest::newRow("movie") << true << "menu.swf";
+        korvane_test::AddMissingFileRows();
     }
     void missingFilesStopStartUpWithTheBareWindow()
     {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include <zlib.h>
 
@@ -49,15 +48,9 @@ std::string Lzma(std::size_t data, std::size_t present)
            std::string(5, '\x5D') + std::string(present, '\x00');
 }
 
-class MovieFile : public ::testing::Test {
+class MovieFile : public ::testing::Test, protected korvane_test::ScratchFile {
 protected:
-    std::string Write(const std::string& bytes)
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-        return path_.string();
-    }
-    const korvane_test::ScratchDir scratch_;
-    const fs::path path_ = scratch_ / "menu.swf";
+    MovieFile() : ScratchFile("menu.swf") {}
 };
 
 TEST_F(MovieFile, OnlyAWholeFlashMovieIsPlayable)
@@ -245,14 +238,14 @@ TEST_F(MovieFile, SoundIsRuledOutOnlyWhenNothingCanMakeOne)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MovieMayPlaySound(Write(c.bytes)), c.mayPlaySound) << c.name;
-    EXPECT_TRUE(MovieMayPlaySound(path_.string() + ".missing"));
+    EXPECT_TRUE(MovieMayPlaySound(path().string() + ".missing"));
 }
 
 TEST_F(MovieFile, WhatIsNoFile)
 {
-    EXPECT_EQ(CheckMovieFile(path_.string()), "le fichier est introuvable");
-    fs::create_directories(path_);
-    EXPECT_EQ(CheckMovieFile(path_.string()), "ce n'est pas un fichier");
+    EXPECT_EQ(CheckMovieFile(path().string()), "le fichier est introuvable");
+    fs::create_directories(path());
+    EXPECT_EQ(CheckMovieFile(path().string()), "ce n'est pas un fichier");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/support/scratch.h"
 
@@ -15,15 +14,9 @@ using namespace menu;
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public ::testing::Test, protected korvane_test::ScratchFile {
 protected:
-    std::string Write(const std::string& bytes)
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-        return path_.string();
-    }
-    const korvane_test::ScratchDir scratch_;
-    const std::filesystem::path path_ = scratch_ / "menu.ini";
+    SettingsFile() : ScratchFile("menu.ini") {}
 };
 
 TEST_F(SettingsFile, ReadsValuesAsTheLauncherExpects)
@@ -130,13 +123,13 @@ TEST_F(SettingsFile, Utf16WithItsByteOrderMark)
 // A settings path that is no readable file gives the defaults and never an error.
 TEST_F(SettingsFile, WhatCannotBeReadGivesTheDefaults)
 {
-    std::filesystem::create_directories(path_);
-    EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "défaut", path_.string()), "défaut");
-    EXPECT_EQ(GetPrivateProfileInt("Menu", "Width", 800, path_.string()), 800);
+    std::filesystem::create_directories(path());
+    EXPECT_EQ(GetPrivateProfileString("Menu", "Caption", "défaut", path().string()), "défaut");
+    EXPECT_EQ(GetPrivateProfileInt("Menu", "Width", 800, path().string()), 800);
     std::string bytes, problem;
-    EXPECT_FALSE(ReadSettingsFile(path_.string(), bytes, &problem));
+    EXPECT_FALSE(ReadSettingsFile(path().string(), bytes, &problem));
     EXPECT_EQ(problem, "is a folder");
-    EXPECT_FALSE(ReadSettingsFile(path_.string() + "/absent.ini", bytes, &problem));
+    EXPECT_FALSE(ReadSettingsFile(path().string() + "/absent.ini", bytes, &problem));
     EXPECT_EQ(problem, "missing");
 }
 

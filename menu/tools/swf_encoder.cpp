@@ -262,15 +262,26 @@ Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRe
     return DefineButton2(button_id, button_records, actions.Data());
 }
 
-Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters)
+namespace {
+
+// The start of a DefineFont2 tag: the font's id, its flags (wide character codes), its language
+// (Latin) and its name.
+void FontHeader(ByteWriter& w, std::uint16_t font_id, std::string_view name)
 {
-    ByteWriter w;
     w.U16(font_id);
     w.U8(0x04);
     w.U8(1);
     w.U8(static_cast<std::uint8_t>(name.size()));
     for (char c : name)
         w.U8(static_cast<std::uint8_t>(c));
+}
+
+}  // namespace
+
+Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters)
+{
+    ByteWriter w;
+    FontHeader(w, font_id, name);
     const auto glyphs = static_cast<std::uint16_t>(characters.size());
     w.U16(glyphs);
     constexpr std::uint16_t kShapeBytes = 2;
@@ -319,12 +330,7 @@ Bytes DefineStaticText(std::uint16_t character_id, const Rect& bounds, std::uint
 Bytes DefineDeviceFont(std::uint16_t font_id, std::string_view name)
 {
     ByteWriter w;
-    w.U16(font_id);
-    w.U8(0x04);
-    w.U8(1);
-    w.U8(static_cast<std::uint8_t>(name.size()));
-    for (char c : name)
-        w.U8(static_cast<std::uint8_t>(c));
+    FontHeader(w, font_id, name);
     w.U16(0);
     w.U16(2);
     return w.Data();

@@ -108,12 +108,7 @@ TEST_F(PaintCalc, TheFirstFieldReadIsTheOneReported)
     for (const Row& r : table) {
         SCOPED_TRACE(r.reported);
         SetRoundMode(TRoundingMode::rmNearest);
-        try {
-            PaintResultText(r.variant, r.fields, 1);
-            ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), r.reported);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<EConvertError>([&] { PaintResultText(r.variant, r.fields, 1); }), r.reported);
         EXPECT_EQ(GetRoundMode(), r.after);
     }
 }
@@ -135,12 +130,7 @@ TEST_F(PaintCalc, AZeroYieldIsAFloatingPointErrorAndTheDirectionStaysUpward)
     for (const Row& r : table) {
         SCOPED_TRACE(r.message);
         SetRoundMode(TRoundingMode::rmNearest);
-        try {
-            PaintResultText(r.variant, r.fields, 2);
-            ADD_FAILURE() << "no error";
-        } catch (const EMathError& e) {
-            EXPECT_EQ(e.Message(), r.message);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<EMathError>([&] { PaintResultText(r.variant, r.fields, 2); }), r.message);
         EXPECT_EQ(GetRoundMode(), TRoundingMode::rmUp);
         // The unit is usable afterwards: the next calculation gives its plain answer.
         EXPECT_EQ(PaintResultText(r.variant, {"15", "2,5", "1", "10"}, 1), Litres(2));

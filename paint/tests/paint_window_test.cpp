@@ -303,12 +303,9 @@ private slots:
         form->SetResultText(Litres(7));  // what the panel shows before the click
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(form->EditRdt->text(), QStringLiteral("0,0"));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, TitleOf(variant));
-        QCOMPARE(messages.boxes[0].text, message);
-        QCOMPARE(form->ResultText(), Litres(7));
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+        VerifyFaultReported(*form, messages, TitleOf(variant), message, Litres(7));
+        if (QTest::currentTestFailed())
+            return;
 
         Type(form->EditCouches, QStringLiteral("1"));
         Type(form->EditRdt, QStringLiteral("10"));

@@ -117,12 +117,7 @@ TEST_F(RoofSlope, NonNumbersAndUnroundableSlopesRaise)
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.message);
-        try {
-            ConvertSlope(c.degrees, c.percent, c.mode);
-            ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<EConvertError>([&] { ConvertSlope(c.degrees, c.percent, c.mode); }), c.message);
     }
 
     // The tangent at 90 degrees (and at its odd multiples) is too large to round to hundredths.

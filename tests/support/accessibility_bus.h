@@ -5,7 +5,8 @@
 // For whole-program tests of what a screen reader meets: a session bus of the test's own (a
 // dbus-daemon that starts no service by itself), the accessibility bus on it (the desktop's
 // launcher of it), a screen reader said to be running, and a reader of the accessible tree
-// (atspi_probe.py, run by the system's Python, which has the AT-SPI bindings).
+// (atspi_probe.py, run by the system's Python, which has the AT-SPI bindings); AccessibleDesktop
+// puts them on an X server of the test's own.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -17,6 +18,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+#include "tests/support/display_servers.h"
 
 namespace korvane_test {
 
@@ -125,6 +130,47 @@ private:
     QProcess session_;
     QProcess launcher_;
     QString problem_;
+};
+
+// What a screen reader meets, on a desktop of the test's own: an X server of the given size with
+// the accessibility bus on it. The programs are named by the test's environment (KORVANE_XVFB,
+// KORVANE_DBUS_DAEMON, KORVANE_ATSPI_BUS_LAUNCHER, KORVANE_PYTHON, KORVANE_ATSPI_PROBE), which the
+// build sets for the tests that read the bus; when one is not named, nothing starts and Missing()
+// holds.
+class AccessibleDesktop {
+public:
+    // folder: an empty folder of the test's own, for the bus.
+    AccessibleDesktop(const QString& folder, int width, int height)
+    {
+        const AccessibilityBus::Programs programs{
+            qEnvironmentVariable("KORVANE_DBUS_DAEMON"), qEnvironmentVariable("KORVANE_ATSPI_BUS_LAUNCHER"),
+            qEnvironmentVariable("KORVANE_PYTHON"), qEnvironmentVariable("KORVANE_ATSPI_PROBE")};
+        const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
+        missing_ = programs.dbus_daemon.isEmpty() || programs.bus_launcher.isEmpty() || programs.python.isEmpty() ||
+                   programs.probe.isEmpty() || xvfb.isEmpty();
+        if (missing_)
+            return;
+        server_.emplace(xvfb.toStdString(), width, height);
+        if (!server_->Running()) {
+            problem_ = QString::fromStdString(server_->Problem());
+            return;
+        }
+        bus_.emplace(programs, folder, QString::fromStdString(server_->Display()));
+    }
+
+    // The environment does not name the programs: the test is not run as one that reads the bus.
+    bool Missing() const { return missing_; }
+    // "" once the server and the buses run; otherwise why not.
+    QString Problem() const { return bus_ ? bus_->Problem() : problem_; }
+    // Once Problem() is "": the bus, and the X server's screen contents (see VirtualX).
+    AccessibilityBus& Bus() { return *bus_; }
+    std::string ScreenFile() const { return server_->ScreenFile(); }
+
+private:
+    bool missing_ = false;
+    QString problem_;
+    std::optional<VirtualX> server_;
+    std::optional<AccessibilityBus> bus_;
 };
 
 }  // namespace korvane_test

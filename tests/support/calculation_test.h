@@ -4,10 +4,12 @@
 
 // For the tests of a calculation (GoogleTest): every test starts as a French program does, with
 // the decimal comma and rounding to nearest, and leaves the process as it found it, whatever
-// direction the calculation left in force.
+// direction the calculation left in force; ErrorMessage reads the error a calculation raises.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "common/core/fpenv.h"
 
@@ -26,5 +28,18 @@ protected:
         korvane::SetDecimalSeparator('.');
     }
 };
+
+// The message of the error of type E that calculate() raises, or "(no error)" when it raises none.
+// An error of another type goes on to the test, which fails with it.
+template <class E, class Calculate>
+std::string ErrorMessage(Calculate&& calculate)
+{
+    try {
+        calculate();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return "(no error)";
+}
 
 }  // namespace korvane_test

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTest>
 
 namespace korvane_test {
 
@@ -44,6 +45,17 @@ inline bool WriteRecordingProgram(const QString& path, const QString& record)
     f.write("#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(basename \"$0\")\" \"$PWD\" \"$#\" >> '" + record.toUtf8() + "'\n");
     f.close();
     return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The rows of a test of a missing file that stops the launcher's start: the control library
+// missing (the movie there), or the movie missing (the control there). Columns: control, whether
+// the control library is placed; missing, the file's name.
+inline void AddMissingFileRows()
+{
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("control file") << false << "Flash.ocx";
+    QTest::newRow("movie") << true << "menu.swf";
 }
 
 }  // namespace korvane_test

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// For tests that touch files or the environment: a folder of the test's own, and an environment
-// variable set for a while. Two runs of the tests side by side, or a run beside a stale folder of
+// For tests that touch files or the environment: a folder of the test's own, a file in one, and an
+// environment variable set for a while. Two runs of the tests side by side, or a run beside a stale folder of
 // an earlier one, never share a path.
 #pragma once
 
@@ -11,9 +11,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace korvane_test {
@@ -42,6 +44,25 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// One file of the test's own, named name in a scratch folder; a fixture of tests that read one file
+// derives from it.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& name) : path_(dir_ / name) {}
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes the file with exactly these bytes; gives its path.
+    std::string Write(std::string_view bytes) const
+    {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        return path_.string();
+    }
+
+private:
+    const ScratchDir dir_;
+    const std::filesystem::path path_;
 };
 
 // Sets (or, given nullopt, removes) an environment variable for the life of the object.

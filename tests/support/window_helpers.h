@@ -6,6 +6,7 @@
 // share (showing a window active, typing into a field, following the tab order).
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -71,6 +72,33 @@ inline QWidget* NextTabStop(QWidget* w)
         w = w->nextInFocusChain();
     while (!(w->focusPolicy() & Qt::TabFocus));
     return w;
+}
+
+// Clicks the calculate button twice, with the fields as they are: each click shows the text
+// expected and leaves the rounding direction upward, so the second click runs under the
+// direction the first one left; no box is shown.
+inline void VerifyTwoClicks(calcframe::TForm1& form, const MessageBoxRecorder& messages, const QString& expected)
+{
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY2(form.ResultText() == expected, qPrintable(QStringLiteral("click %1: %2").arg(click).arg(form.ResultText())));
+        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+    }
+    QVERIFY(messages.boxes.isEmpty());
+}
+
+// After a click that a fault of the calculation stopped: one error box, with the window's title
+// and the fault's message; the result panel still shows what it showed before, and the direction
+// the calculation ran under (upward) is still in force.
+inline void VerifyFaultReported(const calcframe::TForm1& form, const MessageBoxRecorder& messages, const QString& title,
+                                const QString& message, const QString& resultBefore)
+{
+    QCOMPARE(messages.boxes.size(), 1);
+    QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(messages.boxes[0].title, title);
+    QCOMPARE(messages.boxes[0].text, message);
+    QCOMPARE(form.ResultText(), resultBefore);
+    QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
 }
 
 }  // namespace korvane_test

@@ -121,12 +121,7 @@ TEST_F(WallpaperCalc, DivisionFaults)
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);
         SetRoundMode(TRoundingMode::rmNearest);
-        try {
-            WallpaperResultText(c.texts);
-            ADD_FAILURE() << "no error";
-        } catch (const EMathError& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<EMathError>([&] { WallpaperResultText(c.texts); }), c.message);
         // The direction the division ran under survives the fault, and the next click works.
         EXPECT_EQ(GetRoundMode(), TRoundingMode::rmUp);
         EXPECT_EQ(WallpaperCounts(Initial()), (TWallpaperCounts{19, 3, 7}));
@@ -149,12 +144,7 @@ TEST_F(WallpaperCalc, TextsThatAreNoNumber)
     for (const auto& c : table) {
         SCOPED_TRACE(c.message);
         SetRoundMode(TRoundingMode::rmDown);
-        try {
-            WallpaperResultText(c.texts);
-            ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
+        EXPECT_EQ(korvane_test::ErrorMessage<EConvertError>([&] { WallpaperResultText(c.texts); }), c.message);
         // Nothing was calculated: the direction is the one the last calculation left.
         EXPECT_EQ(GetRoundMode(), TRoundingMode::rmDown);
     }

@@ -146,13 +146,9 @@ private slots:
         wallpaper_rolls::TForm1 form;
         form.show();
         Fill(form, texts);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.ResultText(), result);
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
-        // A second click, now that the direction is upward, gives the same answer.
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.ResultText(), result);
-        QVERIFY(messages.boxes.isEmpty());
+        VerifyTwoClicks(form, messages, result);
+        if (QTest::currentTestFailed())
+            return;
         // The sentences stand inside the result panel, above the buttons: on three lines in the
         // window as drawn, or in a panel grown for a sentence too long for one line.
         QVERIFY(form.LblResult->geometry().bottom() < form.ShapeResult->geometry().bottom());
@@ -182,12 +178,9 @@ private slots:
         Fill(form, texts);
         form.LblResult->SetCaption(QStringLiteral("Un texte"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, kTitle);
-        QCOMPARE(messages.boxes[0].text, message);
-        QCOMPARE(form.ResultText(), QStringLiteral("Un texte"));
-        QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
+        VerifyFaultReported(form, messages, kTitle, message, QStringLiteral("Un texte"));
+        if (QTest::currentTestFailed())
+            return;
 
         Fill(form, {"10", "2,5", "0", "10", "0,53"});
         QTest::mouseClick(form.Button1, Qt::LeftButton);
