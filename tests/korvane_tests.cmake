@@ -95,3 +95,7 @@ function(korvane_add_qt_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
 endfunction()
+
+# The accessibility tests read the tree with pyatspi, which Debian packages for its own Python;
+# another one first on PATH (pyenv, a virtual environment) may not have it.
+set(KORVANE_ATSPI_PYTHON "/usr/bin/python3" CACHE FILEPATH "Python with pyatspi, for the accessibility tests")
