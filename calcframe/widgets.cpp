@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "calcframe/pictures.h"
+
 namespace calcframe {
 
 namespace {
@@ -156,7 +158,7 @@ TImage::TImage(QWidget* parent, const QString& name, const QString& resource, co
 {
     setObjectName(name);
     setGeometry(bounds);
-    const QPixmap picture(resource);
+    const QPixmap picture = BuiltInPicture(resource);
     setPixmap(transparent ? KeyedOut(picture) : picture);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCursor(Qt::PointingHandCursor);
