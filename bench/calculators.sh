@@ -9,11 +9,11 @@
 #   bash bench/calculators.sh [RUNS]
 #
 # Builds the calculators (build/release), then on a private Xvfb display starts each calculator
-# and a bare Qt Widgets window of the same size in alternating runs, RUNS times each (default 20),
-# and prints per program the median time from start to a mapped window and the resident memory
-# at that moment, with the calculator's figures against the bare window's. Target: each calculator
-# within 1.10 times the bare window's time and 2 MB of its memory; the exit status is 1 when one
-# is not.
+# and Qt's own floor for a window with text (a Qt Widgets window of the same size holding one
+# label and one push button) in alternating runs, RUNS times each (default 20), and prints per
+# program the median time from start to a mapped window and the resident memory at that moment,
+# with the calculator's figures against the floor window's. Target: each calculator within 1.10
+# times the floor window's time and 2 MB of its memory; the exit status is 1 when one is not.
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 cd "$(dirname "$0")/.."
@@ -29,7 +29,7 @@ fi
 mkdir -p build/bench
 g++ -std=c++20 -O2 -Wall -o build/bench/calculator_bench bench/calculator_bench.cpp -lxcb
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -fPIC -o build/bench/bare_window bench/bare_window.cpp $(pkg-config --cflags --libs Qt6Widgets)
+g++ -std=c++20 -O2 -Wall -fPIC -o build/bench/floor_window bench/floor_window.cpp $(pkg-config --cflags --libs Qt6Widgets)
 
 # BENCH_SUITE=folder measures the calculators of another build's suite folder (an older one, to
 # compare), and builds nothing.
@@ -48,4 +48,4 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 
 echo "$runs alternating runs on display $DISPLAY, $(nproc) cores"
-build/bench/calculator_bench "$runs" build/bench/bare_window "${calculators[@]}"
+build/bench/calculator_bench "$runs" build/bench/floor_window "${calculators[@]}"

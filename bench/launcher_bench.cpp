@@ -7,8 +7,18 @@
 //
 //   visible   start -> the menu movie on screen (two pixels of its first frame in the window)
 //   command   start -> the first command the movie sends (the launcher's "FSCommand:" log line)
+//   cpu       processor time of the launcher and every process under it until that command: it
+//             holds on a busy machine, where the two times above swing
 //   pss       proportional set size of the launcher and every process under it, SETTLE s in
+//   alone     the same as if nothing else ran: a page the tree shares with other processes (the
+//             web engine's libraries while another program uses them too) counts whole, shared
+//             only among the tree's own processes. On a quiet machine the two agree; on a busy
+//             one only this figure compares with them
 //   idle      CPU time of that process tree over the IDLE s after that, in % of one core
+//
+// With LAUNCHER_BENCH_LOG set, every line the launcher writes until the first command goes to
+// stderr with the time it arrived since the start ("+0.123 s"): its own log and the page's
+// console lines, which time the steps between the start and the command.
 //
 // Usage: launcher_bench PROGRAM RUNS SETTLE IDLE
 // The display, the launcher's environment and its folder are set up by launcher.sh. Prints one
@@ -158,6 +168,74 @@ double PssMb(const std::vector<int>& tree)
     return kb / 1024.0;
 }
 
+// Processor time of every thread of the tree so far, from the scheduler's accounting, in seconds.
+double CpuSeconds(const std::vector<int>& tree)
+{
+    double ns = 0;
+    for (int pid : tree) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        if (!dir)
+            continue;
+        while (dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream schedstat(tasks + "/" + e->d_name + "/schedstat");
+            double used = 0;
+            if (schedstat >> used)
+                ns += used;
+        }
+        ::closedir(dir);
+    }
+    return ns / 1e9;
+}
+
+// The tree's proportional set size as if it ran alone, in MB: each resident page of its processes
+// divided among the tree's own processes that map it, so each distinct page frame once (frames
+// from /proc/PID/pagemap, which shows them to root only; -1 otherwise).
+double AlonePssMb(const std::vector<int>& tree)
+{
+    std::set<std::uint64_t> frames;
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    for (int pid : tree) {
+        const int pagemap = ::open(("/proc/" + std::to_string(pid) + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
+        if (pagemap < 0)
+            continue;
+        // Only the mappings with resident pages are read: the engine reserves terabytes of
+        // address space it never touches.
+        std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+        std::string line;
+        std::uint64_t from = 0, to = 0;
+        std::vector<std::uint64_t> entries;
+        while (std::getline(smaps, line)) {
+            const std::size_t dash = line.find('-');
+            if (dash != std::string::npos && dash < 17 && line.find(' ') > dash) {
+                from = std::stoull(line.substr(0, dash), nullptr, 16);
+                to = std::stoull(line.substr(dash + 1), nullptr, 16);
+                continue;
+            }
+            if (line.rfind("Rss:", 0) != 0 || std::strtol(line.c_str() + 4, nullptr, 10) == 0)
+                continue;
+            for (std::uint64_t at = from; at < to;) {
+                const std::uint64_t count = std::min<std::uint64_t>((to - at) / page, 65536);
+                entries.resize(count);
+                const ssize_t got = ::pread(pagemap, entries.data(), count * 8, static_cast<off_t>(at / page * 8));
+                if (got <= 0)
+                    break;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(got) / 8; ++i) {
+                    if (entries[i] >> 63 & 1)  // present in memory
+                        frames.insert(entries[i] & ((std::uint64_t{1} << 55) - 1));
+                }
+                at += count * page;
+            }
+        }
+        ::close(pagemap);
+    }
+    if (frames.empty() || (frames.size() == 1 && *frames.begin() == 0))
+        return -1;
+    return static_cast<double>(frames.size() * page) / (1024.0 * 1024.0);
+}
+
 // User and system CPU time of each process, in clock ticks.
 std::map<int, long long> CpuTicks(const std::vector<int>& tree)
 {
@@ -235,7 +313,7 @@ void PrintThreads(const std::map<std::string, long long>& before, const std::map
 }
 
 struct Run {
-    double visible = -1, command = -1, pss = -1, idle = -1;
+    double visible = -1, command = -1, cpu = -1, pss = -1, alone = -1, idle = -1;
 };
 
 Run Measure(const std::string& program, double settle, double idle, Screen& screen)
@@ -259,6 +337,8 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
 
     Run run;
     std::string log;
+    const bool timed_log = std::getenv("LAUNCHER_BENCH_LOG") != nullptr;
+    std::size_t shown = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(60);
     while ((run.visible < 0 || run.command < 0) && Clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
@@ -267,8 +347,14 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
         ssize_t n;
         while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
             log.append(buffer, static_cast<std::size_t>(n));
-        if (run.command < 0 && log.find("FSCommand:") != std::string::npos)
+        if (timed_log) {
+            for (std::size_t end; (end = log.find('\n', shown)) != std::string::npos; shown = end + 1)
+                std::fprintf(stderr, "+%.3f s  %s\n", Seconds(Clock::now() - start), log.substr(shown, end - shown).c_str());
+        }
+        if (run.command < 0 && log.find("FSCommand:") != std::string::npos) {
             run.command = Seconds(Clock::now() - start);
+            run.cpu = CpuSeconds(Tree(pid));
+        }
         if (run.visible < 0 && screen.MenuShown())
             run.visible = Seconds(Clock::now() - start);
         if (::waitpid(pid, nullptr, WNOHANG) == pid)
@@ -292,6 +378,7 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle)));
     const std::vector<int> tree = Tree(pid);
     run.pss = PssMb(tree);
+    run.alone = AlonePssMb(tree);
     const bool threads = std::getenv("LAUNCHER_BENCH_THREADS") != nullptr;
     const std::map<std::string, long long> threads_before = threads ? ThreadTicks(tree) : decltype(ThreadTicks(tree)){};
     const std::map<int, long long> before = CpuTicks(tree);
@@ -351,10 +438,11 @@ int main(int argc, char** argv)
     const double idle = std::atof(argv[4]);
     Screen screen;
     std::vector<Run> results;
-    std::printf("run  visible_s  command_s  pss_MB  idle_cpu_%%\n");
+    std::printf("run  visible_s  command_s  cpu_s  pss_MB  alone_MB  idle_cpu_%%\n");
     for (int i = 1; i <= runs; ++i) {
         const Run r = Measure(program, settle, idle, screen);
-        std::printf("%3d  %9.3f  %9.3f  %6.1f  %10.2f\n", i, r.visible, r.command, r.pss, r.idle);
+        std::printf("%3d  %9.3f  %9.3f  %5.3f  %6.1f  %8.1f  %10.2f\n", i, r.visible, r.command, r.cpu, r.pss, r.alone,
+                    r.idle);
         std::fflush(stdout);
         results.push_back(r);
     }
@@ -366,7 +454,9 @@ int main(int argc, char** argv)
     };
     Summary("visible", column(&Run::visible), "%.3f s");
     Summary("command", column(&Run::command), "%.3f s");
+    Summary("cpu", column(&Run::cpu), "%.3f s");
     Summary("pss", column(&Run::pss), "%.1f MB");
+    Summary("alone", column(&Run::alone), "%.1f MB");
     Summary("idle", column(&Run::idle), "%.2f %%");
     return 0;
 }

@@ -6,6 +6,9 @@
 # the size of a common laptop screen, with no window manager, and sets DISPLAY; xvfb_pid is its
 # process, for the caller's EXIT trap to end.
 start_private_display() {
+  # The file exists before Xvfb does: on a busy machine the loop below may look before the
+  # background job has opened it.
+  : >"$1/display"
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   local display=

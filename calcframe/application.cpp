@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "calcframe/accessibility.h"
+#include "calcframe/pictures.h"
 #include "calcframe/widgets.h"
 #include "common/core/fpenv.h"
 
@@ -251,10 +252,9 @@ void TApplication::Initialize()
     QApplication::setStyle(new WholePixelStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon-64.png"));
-    icon.addFile(QStringLiteral(":/assets/icon-256.png"));
-    QApplication::setWindowIcon(icon);
+    // The window's own icon is for the window manager's small pictures (task bar, window list),
+    // which are drawn from its 64 pixels; the large ones come from the desktop entry's icon.
+    QApplication::setWindowIcon(QIcon(BuiltInPicture(QStringLiteral(":/assets/icon-64.png"))));
 
     const QString point = QLocale::system().decimalPoint();
     const bool singleAscii = point.size() == 1 && point.at(0).unicode() < 0x80;

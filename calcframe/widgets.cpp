@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include "calcframe/pictures.h"
+
 namespace calcframe {
 
 namespace {
@@ -230,7 +232,7 @@ TImage::TImage(QWidget* parent, const QString& name, const QString& resource, co
 {
     setObjectName(name);
     setGeometry(bounds);
-    const QPixmap picture(resource);
+    const QPixmap picture = BuiltInPicture(resource);
     setPixmap(transparent ? KeyedOut(picture) : picture);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCursor(Qt::PointingHandCursor);

@@ -38,12 +38,25 @@ void ReportFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         g_previousHandler(type, context, message);
 }
 
+// Before the application exists: the launcher draws in software (the Flash control paints its
+// view so, see the control), so its display connection needs no OpenGL. Without an OpenGL
+// integration Qt loads no OpenGL driver at all: on a machine without a graphics driver that was
+// the software renderer and its compiler, a good part of the start and tens of megabytes. A
+// scene graph backend or OpenGL integration the user chose is kept.
+void ChooseSoftwareDrawing()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE") &&
+        !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     if (const auto status = korvane::AnswerBeforeStart(argc, argv, KORVANE_PROGRAM_SUMMARY))
         return *status;
+    ChooseSoftwareDrawing();
     // The Flash control's web engine is loaded at run time, after the application exists: it
     // needs contexts shared from the start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -53,13 +53,14 @@ void PrepareEngine()
     // - without the sandbox (turned off as root, see below, or by the user with
     //   QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox), the zygote processes that exist to start
     //   sandboxed pages go too;
-    // - the engine's code is compiled as it is first called rather than all of it up front:
-    //   a menu uses a small part of it, and the movie starts sooner;
+    // - the engine's code is compiled, and checked, as it is first called rather than all of it
+    //   up front: a menu uses a small part of it, and the movie starts sooner;
     // - the script engine does its work (compiling, collecting) on the page's own thread: the
     //   threads it would start for that each kept tens of megabytes the allocator never gave
     //   back, for a page that runs one small movie, and the menu even starts sooner.
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --js-flags=\"--wasm-lazy-compilation --single-threaded\"";
+    QByteArray flags = "--disable-features=AudioServiceOutOfProcess "
+                       "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation --single-threaded\"";
     // The engine refuses to start its sandbox as root and ends the whole process, before anything
     // can be said to the user (a root shell, a fresh container). The page it would protect plays
     // one local movie whose links go to the desktop, so as root the sandbox goes, and the log
