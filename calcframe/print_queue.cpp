@@ -38,6 +38,8 @@ public:
             Fail(cancelled, error);
     }
 
+    TDrawingRenderer DrawingRenderer() override { return Module().drawDrawing; }
+
 private:
     [[noreturn]] static void Fail(const TPrintCancel& cancelled, const std::string& error)
     {
@@ -60,7 +62,7 @@ private:
         const auto entry = reinterpret_cast<Entry>(dlsym(handle, kPrintModuleEntry));
         const TPrintModule* module = entry ? entry() : nullptr;
         if (!module || module->version != kPrintModuleVersion || module->queueSize != sizeof(TPrintQueue) ||
-            !module->defaultQueue || !module->submit) {
+            !module->defaultQueue || !module->submit || !module->drawDrawing) {
             dlclose(handle);
             throw korvane::EPrinter(unusable + "ce n'est pas celui de ce programme");
         }

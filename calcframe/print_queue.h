@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calcframe/core/print_page.h"
+#include "calcframe/pictures.h"
 
 namespace calcframe {
 
@@ -50,6 +51,9 @@ public:
     // cancelled then).
     virtual void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
                         const TPrintCancel& cancelled) = 0;
+    // What draws the pictures' drawings on the page, asked on the window's thread once DefaultQueue
+    // has returned; none by default, and the pictures are then printed as their pixels.
+    virtual TDrawingRenderer DrawingRenderer() { return nullptr; }
 };
 
 // The print module file, a library that is opened only the first time something is printed, so
@@ -57,8 +61,9 @@ public:
 // programs' folder.
 inline constexpr const char* kPrintModuleFile = "korvane_print.so";
 
-// The print service (CUPS) through the module at module_path. Nothing is loaded until the first
-// call; a module that is missing or is not one gives korvane::EPrinter.
+// The print service (CUPS) through the module at module_path, which also draws the pictures'
+// drawings (the SVG library is loaded with it). Nothing is loaded until the first call; a module
+// that is missing or is not one gives korvane::EPrinter.
 std::unique_ptr<TPrintBackend> MakePrintModuleBackend(std::string module_path);
 
 // The print service through the module beside the program.

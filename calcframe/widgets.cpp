@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -244,15 +243,12 @@ void TImage::paintEvent(QPaintEvent*)
     // image of ratio 1, on a scaled screen shows the picture as a screen of ratio 1 does.
     QPainter painter(this);
     const QPixmap picture = pixmap();
-    if (DrawsForPaper(painter)) {
-        // The picture's background is the window's own colour: the drawing is the keyed-out
-        // picture as well as the opaque one.
-        QSvgRenderer drawing(resource_.left(resource_.lastIndexOf(QLatin1Char('-'))) + QStringLiteral(".svg"));
-        if (drawing.isValid()) {
-            drawing.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
-            return;
-        }
-    }
+    // The picture's background is the window's own colour: the drawing is the keyed-out picture as
+    // well as the opaque one.
+    if (drawings_ && DrawsForPaper(painter) &&
+        drawings_(painter, resource_.left(resource_.lastIndexOf(QLatin1Char('-'))) + QStringLiteral(".svg"),
+                  QRectF(QPointF(0, 0), QSizeF(picture.size()))))
+        return;
     if (DrawnRatio(painter) == 1.0) {
         painter.drawPixmap(0, 0, picture);
         return;
@@ -266,6 +262,21 @@ void TImage::paintEvent(QPaintEvent*)
     // The picture at its logical size, on as many device pixels as the ratio gives.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawPixmap(QRectF(QPointF(0, 0), QSizeF(picture.size())), *sharp_, QRectF(sharp_->rect()));
+}
+
+TPaperDrawings::TPaperDrawings(QWidget& window, TDrawingRenderer renderer)
+{
+    for (TImage* picture : window.findChildren<TImage*>()) {
+        picture->drawings_ = renderer;
+        pictures_ << picture;
+    }
+}
+
+TPaperDrawings::~TPaperDrawings()
+{
+    for (const QPointer<TImage>& picture : pictures_)
+        if (picture)
+            picture->drawings_ = nullptr;
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

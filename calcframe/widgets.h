@@ -12,11 +12,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
 #include <optional>
+
+#include "calcframe/pictures.h"
 
 namespace calcframe {
 
@@ -148,7 +151,8 @@ protected:
 // A picture that reacts to a click. With transparent set, the pixels of the colour of its
 // bottom-left pixel are not drawn. At a device pixel ratio above 1 it is drawn from the picture of
 // twice its size beside it ("name@2x.png"), when there is one; on paper from the drawing it was
-// made from ("name.svg" for "name-85.png").
+// made from ("name.svg" for "name-85.png") while a TPaperDrawings lends it a renderer, and from its
+// pixels otherwise.
 class TImage : public QLabel {
     Q_OBJECT
 public:
@@ -167,10 +171,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend class TPaperDrawings;
+
     QString resource_;
     bool transparent_;
     std::optional<QPixmap> sharp_;  // the larger picture, once a scaled screen asked for it
     bool pressed_ = false;
+    TDrawingRenderer drawings_ = nullptr;  // lent for the time a page is drawn
+};
+
+// For its lifetime, the pictures of window drawn for paper are drawn from their drawings by
+// renderer (none: from their pixels). The page lends it for the time it draws the window.
+class TPaperDrawings {
+public:
+    TPaperDrawings(QWidget& window, TDrawingRenderer renderer);
+    ~TPaperDrawings();
+    TPaperDrawings(const TPaperDrawings&) = delete;
+    TPaperDrawings& operator=(const TPaperDrawings&) = delete;
+
+private:
+    QList<QPointer<TImage>> pictures_;
 };
 
 }  // namespace calcframe

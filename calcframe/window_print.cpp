@@ -17,6 +17,7 @@
 
 #include "calcframe/core/print_outcome.h"
 #include "calcframe/core/printfit.h"
+#include "calcframe/widgets.h"
 #include "calcframe/window_wait.h"
 #include "common/core/errors.h"
 
@@ -49,7 +50,8 @@ std::optional<QPageLayout> QueuePageLayout(const korvane::PrintPage& page)
     return layout;
 }
 
-QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title)
+QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title,
+                TDrawingRenderer drawings)
 {
     const std::optional<QPageLayout> layout =
         queue.page.HasPrintableArea() ? QueuePageLayout(queue.page) : std::nullopt;
@@ -70,6 +72,7 @@ QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_pa
     const korvane::PrintSize size =
         korvane::PrintToFitSize(window.width(), window.height(), writer.width(), writer.height());
     painter.scale(double(size.width) / window.width(), double(size.height) / window.height());
+    const TPaperDrawings lent(window, drawings);
     window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (!painter.end())
         throw korvane::EPrinter(kNotPrepared);
@@ -130,7 +133,7 @@ TWindowPrint::Outcome TWindowPrint::Run(const QString& title)
         std::fenv_t environment;
         std::fegetenv(&environment);
         const auto restore = qScopeGuard([&environment] { std::fesetenv(&environment); });
-        placed_ = WritePage(window_, queue, pdf, title);
+        placed_ = WritePage(window_, queue, pdf, title, backend_.DrawingRenderer());
     }
     if (cancelled_)
         return Outcome::Cancelled;

@@ -28,11 +28,13 @@ inline constexpr int kPageResolution = 1200;
 std::optional<QPageLayout> QueuePageLayout(const korvane::PrintPage& page);
 
 // Writes the one-page PDF file of window on the queue's page: the window as it draws itself
-// (shapes, bevels, text in its own face, the pictures from their drawings), from the top-left
-// corner of the printable area at the largest size that keeps its proportions. Returns where the
-// window lies, in page pixels from the page's top-left corner; korvane::EPrinter when the queue
-// has no printable area or the file cannot be written.
-QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title);
+// (shapes, bevels, text in its own face, the pictures from their drawings by drawings, or from
+// their pixels when there is none), from the top-left corner of the printable area at the largest
+// size that keeps its proportions. Returns where the window lies, in page pixels from the page's
+// top-left corner; korvane::EPrinter when the queue has no printable area or the file cannot be
+// written.
+QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title,
+                TDrawingRenderer drawings);
 
 // One print of a window to the default queue.
 class TWindowPrint {

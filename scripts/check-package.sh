@@ -23,10 +23,10 @@ rm -f "$deb"
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
 [ -f "$deb" ] || { echo "FAIL: no $deb" >&2; ls "$build/package" >&2; exit 1; }
 
-# The dependencies: those found from the binaries (libcups2 from the print module), and those
-# loaded at run time.
+# The dependencies: those found from the binaries (libcups2 and libqt6svg6 from the print module),
+# and those loaded at run time.
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libcups2 libqt6webenginewidgets6 \
+for package in libqt6widgets6 libcups2 libqt6svg6 libqt6webenginewidgets6 \
                libqt6webenginecore6-bin qt6-qpa-plugins xdg-utils; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done

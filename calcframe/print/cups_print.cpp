@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The print module: the default destination and its page as CUPS describes them, and the
-// submission of a page to it. Only this library links libcups; the frame opens it the first time
-// "Imprimer" is pressed.
+// submission of a page to it (and, in drawings.cpp, the pictures drawn for the page). Only this
+// library links libcups and the SVG library; the frame opens it the first time "Imprimer" is
+// pressed.
 //
 // Every call has a connection of its own whose waits are bounded: a few seconds for each request
 // (libcups would wait a minute), and for as long as the document keeps moving while it is sent. The
@@ -24,6 +25,7 @@
 
 #include "calcframe/core/print_outcome.h"
 #include "calcframe/core/print_page.h"
+#include "calcframe/print/drawings.h"
 #include "calcframe/print/print_module.h"
 
 namespace {
@@ -427,7 +429,7 @@ bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::st
 }
 
 constexpr calcframe::TPrintModule kModule{calcframe::kPrintModuleVersion, sizeof(TPrintQueue), &DefaultQueue,
-                                          &Submit};
+                                          &Submit, &calcframe::DrawDrawing};
 
 }  // namespace
 

@@ -30,10 +30,13 @@ struct TPrintModule {
     // or was cancelled before the service held the whole document, is cancelled.
     bool (*submit)(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
                    const std::atomic<bool>* cancelled, std::string& error);
+    // Draws a picture's SVG drawing on the page being drawn, on the window's thread. The module
+    // holds the SVG library, so that it is loaded only by a program that prints.
+    TDrawingRenderer drawDrawing;
 };
 
 // Changes whenever TPrintModule or TPrintQueue changes.
-inline constexpr int kPrintModuleVersion = 2;
+inline constexpr int kPrintModuleVersion = 3;
 
 }  // namespace calcframe
 

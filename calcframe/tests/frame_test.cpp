@@ -121,14 +121,30 @@ public:
             submitted << file.readAll();
         titles << QString::fromStdString(title);
     }
+    TDrawingRenderer DrawingRenderer() override { return drawings; }
     bool noQueue = false;
     bool refuse = false;
+    TDrawingRenderer drawings = nullptr;
     QList<QByteArray> submitted;
     QStringList titles;
 
 private:
     TPrintQueue queue_;
 };
+
+// The pictures' drawings a stand-in renderer was asked for, with the size each was to fill.
+QStringList drawingsAsked;
+
+// A renderer of the pictures' drawings that draws a plain box in their place; or, with declines,
+// draws nothing and says it could not.
+template <bool declines>
+bool StandInDrawings(QPainter& painter, const QString& file, const QRectF& bounds)
+{
+    drawingsAsked << QStringLiteral("%1 %2x%3").arg(file).arg(bounds.width()).arg(bounds.height());
+    if (!declines)
+        painter.fillRect(bounds, Qt::darkGreen);
+    return !declines;
+}
 
 // The queue "bureau", its page the one the destination gives.
 TPrintQueue OfficeQueue(const korvane::PrintDestination& destination = {})
@@ -158,6 +174,7 @@ enum class QueueFault { NoDefaultQueue, NotAcceptingJobs, Stopped, JobRefused, N
 }  // namespace
 
 Q_DECLARE_METATYPE(HandlerError)
+Q_DECLARE_METATYPE(TDrawingRenderer)
 Q_DECLARE_METATYPE(QueueFault)
 
 class FrameTest : public QObject {
@@ -198,7 +215,7 @@ private slots:
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libcups", "libQt6PrintSupport", kPrintModuleFile})
+        for (const char* library : {"libcups", "libQt6PrintSupport", "libQt6Svg", kPrintModuleFile})
             QVERIFY2(!mapped.contains(library), library);
     }
 
@@ -443,6 +460,49 @@ private slots:
         QVERIFY(printed.width() <= areaW + 1 && printed.height() <= areaH + 1);
         QVERIFY(qAbs(printed.width() - areaW) <= 1 || qAbs(printed.height() - areaH) <= 1);
         QVERIFY(qAbs(double(printed.width()) / printed.height() - 399.0 / 337.0) < 0.01);
+    }
+
+    // The pictures on the page come from their drawings through the renderer the print system
+    // lends, for that page only; with none, or one that cannot read a drawing, from their pixels.
+    void thePagesPicturesAreDrawnByTheLentRenderer_data()
+    {
+        QTest::addColumn<TDrawingRenderer>("drawings");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("pixels");
+        QTest::newRow("renderer") << TDrawingRenderer(&StandInDrawings<false>) << true << false;
+        QTest::newRow("renderer that cannot") << TDrawingRenderer(&StandInDrawings<true>) << true << true;
+        QTest::newRow("none") << TDrawingRenderer(nullptr) << false << true;
+    }
+    void thePagesPicturesAreDrawnByTheLentRenderer()
+    {
+        QFETCH(TDrawingRenderer, drawings);
+        QFETCH(bool, asked);
+        QFETCH(bool, pixels);
+        drawingsAsked.clear();
+        auto* backend = UseBackend(std::make_unique<StandInQueue>(OfficeQueue()));
+        backend->drawings = drawings;
+        TestForm form;
+        form.show();
+        QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(backend->submitted.size(), 1);
+        const auto size = [](const QLabel* picture) {
+            return QStringLiteral("%1x%2").arg(picture->pixmap().width()).arg(picture->pixmap().height());
+        };
+        const QStringList expected{QStringLiteral(":/assets/builder.svg ") + size(form.Image1),
+                                   QStringLiteral(":/assets/logo.svg ") + size(form.Image2)};
+        QCOMPARE(drawingsAsked, asked ? expected : QStringList());
+        QCOMPARE(backend->submitted[0].contains("/Subtype /Image"), pixels);
+
+        // Lent for the page only: the window drawn for paper afterwards has its pictures' pixels.
+        drawingsAsked.clear();
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        QPdfWriter again(own.filePath(QStringLiteral("again.pdf")));
+        QPainter painter(&again);
+        form.render(&painter);
+        QVERIFY(painter.end());
+        QCOMPARE(drawingsAsked, QStringList());
     }
 
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
