@@ -310,7 +310,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
                             said = len(orca_speech.spoken(speech))
                             P.Registry.generateKeyboardEvent(KEY_SPACE, None, P.KEY_SYM)
                             atspi_session.wait_until(
-                                lambda: any(expected in u for u in orca_speech.spoken(speech)[said:]), TIMEOUT,
+                                lambda: any(expected in one_line(u) for u in orca_speech.spoken(speech)[said:]), TIMEOUT,
                                 f"Orca saying result {press} of {program}")
                     finally:
                         if self.running:
