@@ -174,12 +174,12 @@ class CalculatorsForScreenReaders(unittest.TestCase):
     def find(self, root, predicate):
         return self.pyatspi.findAllDescendants(root, predicate)
 
-    def wait_for_event(self, kind, source, count, what, detail1=None, data=None):
-        def matching():
-            return [e for e in self.events if e[0].startswith(kind) and e[1] == source
-                    and (detail1 is None or e[2] == detail1) and (data is None or e[3] == data)]
+    def count_events(self, kind, source, detail1=None, data=None):
+        return sum(1 for e in self.events if e[0].startswith(kind) and e[1] == source
+                   and (detail1 is None or e[2] == detail1) and (data is None or e[3] == data))
 
-        atspi_session.wait_until(lambda: len(matching()) >= count, TIMEOUT, what)
+    def wait_for_event(self, kind, source, count, what, detail1=None, data=None):
+        atspi_session.wait_until(lambda: self.count_events(kind, source, detail1, data) >= count, TIMEOUT, what)
 
     def result_panel(self, frame):
         P = self.pyatspi
@@ -203,11 +203,13 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         # Each press is told as a change of the whole text and shows the notification again, named
         # by the text: the same text the second time.
         for press in (1, 2):
+            # The window's opening may have shown it already.
+            shown = self.count_events("object:state-changed:showing", result, detail1=1)
             button.queryAction().doAction(0)
             self.wait_for_event("object:text-changed:insert", result, press, f"result {press} of {program}",
                                 data=expected)
-            self.wait_for_event("object:state-changed:showing", result, press, f"result {press} of {program} shown",
-                                detail1=1)
+            self.wait_for_event("object:state-changed:showing", result, shown + 1,
+                                f"result {press} of {program} shown", detail1=1)
             text = result.queryText()
             self.assertEqual(text.getText(0, -1), expected)
             self.assertEqual(text.characterCount, len(expected))
@@ -257,8 +259,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         steps = [("Down", KEY_DOWN, member) for member in members[1:] + [members[0]]]
         steps += [("Up", KEY_UP, members[-1]), ("Right", KEY_RIGHT, members[0]), ("Left", KEY_LEFT, members[-1])]
         for step, (name, key, member) in enumerate(steps):
-            seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused") and e[1] == member
-                       and e[2] == 1)
+            seen = self.count_events("object:state-changed:focused", member, detail1=1)
             P.Registry.generateKeyboardEvent(key, None, P.KEY_SYM)
             self.wait_for_event("object:state-changed:focused", member, seen + 1,
                                 f"{name} (step {step + 1}) to {member.name}", detail1=1)
@@ -299,8 +300,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
                     try:
                         frame = self.start(program)
                         button = self.calculate_button(program, frame)
-                        seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused")
-                                   and e[1] == button and e[2] == 1)
+                        seen = self.count_events("object:state-changed:focused", button, detail1=1)
                         button.queryComponent().grabFocus()
                         self.wait_for_event("object:state-changed:focused", button, seen + 1, "focus on the button",
                                             detail1=1)
