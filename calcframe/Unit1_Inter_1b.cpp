@@ -101,7 +101,12 @@ TForm1::TForm1(const TFrameSettings& settings)
     BtnPrint = MakeButton(Panel1, QStringLiteral("BtnPrint"), QStringLiteral("Imprimer"), 111, settings.buttonRowTop, false);
     BtnQuit = MakeButton(Panel1, QStringLiteral("BtnQuit"), QStringLiteral("Quitter"), 199, settings.buttonRowTop, false);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Guarded([this] {
+            Button1Click();
+            AnnounceResult(LblResult);
+        });
+    });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { Guarded([this] { BtnPrintClick(); }); });
     connect(BtnQuit, &QPushButton::clicked, this, [this] { Guarded([this] { BtnQuitClick(); }); });
     connect(Image1, &TImage::Clicked, this, [this] { Guarded([this] { Image1Click(); }); });
@@ -207,7 +212,7 @@ void TForm1::SetResultText(const QString& text)
     const QString before = LblResult->text();
     LblResult->SetCaption(text);
     CalcResize();
-    AnnounceResult(LblResult, before, LblResult->text());
+    TellResultChanged(LblResult, before, LblResult->text());
 }
 
 void TForm1::CalcResize()

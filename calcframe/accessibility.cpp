@@ -25,18 +25,28 @@ namespace calcframe {
 
 namespace {
 
-// The result panel: a read-only text of several lines, as a read-only text field shows itself, so
-// that a screen reader can read it whole and hears of each text written into it. It takes no
-// focus, as before.
+// The result panel: a read-only text of several lines, so that a screen reader can read it whole
+// and hears of each text written into it. It takes no focus, as before, and screen readers speak
+// a text change only from the object that has the focus (the button just pressed, or a field):
+// the panel is a notification, named by its text, which a screen reader speaks whenever it is
+// shown, wherever the focus is.
 class TResultAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TResultAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::EditableText) {}
+    explicit TResultAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The message a notification is spoken by: the text shown.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Label()->text();
+        return QAccessibleWidget::text(kind);
     }
 
     QAccessible::State state() const override
@@ -56,7 +66,6 @@ public:
             return QString();
         return all.mid(startOffset, endOffset - startOffset);
     }
-    using QAccessibleWidget::text;
     int characterCount() const override { return int(Label()->text().size()); }
 
     // Nothing can be selected, and no caret is shown.
@@ -284,10 +293,21 @@ QAccessibleInterface* FrameAccessible(const QString& key, QObject* object)
     return nullptr;
 }
 
-void AnnounceResult(QObject* panel, const QString& before, const QString& after)
+void TellResultChanged(QObject* panel, const QString& before, const QString& after)
 {
     QAccessibleTextUpdateEvent event(panel, 0, before, after);
     QAccessible::updateAccessibility(&event);
+    // The name is the text: readers that keep names learn the new one before it is spoken.
+    if (after != before) {
+        QAccessibleEvent renamed(panel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+void AnnounceResult(QObject* panel)
+{
+    QAccessibleEvent shown(panel, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void ExposeRadioGroupMembers()

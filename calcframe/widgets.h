@@ -94,7 +94,8 @@ private:
     Options options_;
 };
 
-// The result panel's text: a label that screen readers read as a read-only text.
+// The result panel's text: a label that screen readers read as a read-only text and speak as a
+// notification.
 class TResultLabel : public TLabel {
     Q_OBJECT
 public:

@@ -7,7 +7,8 @@
 # Installs every Debian package that building, running, packaging and testing the suite needs
 # (dpkg-dev and file compute the package's dependencies; desktop-file-utils and appstream
 # validate its menu entries and metadata; the print tests run a scheduler of their own, with queues
-# added by lpadmin, one of them on the virtual PDF printer's driver).
+# added by lpadmin, one of them on the virtual PDF printer's driver; the calculators' accessibility
+# test runs the Orca screen reader, with no speech server, to hear what it says of a result).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says.
 # With --fuzz, also clang and its libFuzzer runtime, for a build tree configured with KORVANE_FUZZ.
@@ -35,7 +36,7 @@ packages=(
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
   lintian reuse
-  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
 )
 if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-dev)

@@ -10,6 +10,8 @@ one table of the windows: the result panel's whole text through the Text interfa
 calculate button is pressed through its action, a text-changed event for each press (twice with
 the same values), the radio group as one panel named by its question with its buttons as members,
 the labelled-by relation of every field, and the arrow keys going round every button of the group.
+Then the Orca screen reader itself (orca_speech) runs on that desktop, and each result asked for by
+a key press on the focused button, twice with the same values, must be among what it says.
 
 Usage: calculators_accessibility_test.py SUITE_DIR
 """
@@ -21,6 +23,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_session  # noqa: E402
+import orca_speech  # noqa: E402
 
 # A loaded machine may be slow; nothing here waits for a fixed time.
 TIMEOUT = 120.0
@@ -95,6 +98,7 @@ KEY_LEFT = 0xFF51
 KEY_UP = 0xFF52
 KEY_RIGHT = 0xFF53
 KEY_DOWN = 0xFF54
+KEY_SPACE = 0x20
 
 
 def one_line(text):
@@ -117,7 +121,8 @@ class CalculatorsForScreenReaders(unittest.TestCase):
 
         cls.record = record
         # Listening before the programs start: they send only the events that someone hears.
-        for kind in ("object:text-changed:insert", "object:state-changed:focused", "object:state-changed:checked"):
+        for kind in ("object:text-changed:insert", "object:state-changed:focused", "object:state-changed:checked",
+                     "object:state-changed:showing"):
             pyatspi.Registry.registerEventListener(record, kind)
 
     @classmethod
@@ -169,28 +174,46 @@ class CalculatorsForScreenReaders(unittest.TestCase):
     def find(self, root, predicate):
         return self.pyatspi.findAllDescendants(root, predicate)
 
-    def wait_for_event(self, kind, source, count, what, detail1=None, data=None):
-        def matching():
-            return [e for e in self.events if e[0].startswith(kind) and e[1] == source
-                    and (detail1 is None or e[2] == detail1) and (data is None or e[3] == data)]
+    def count_events(self, kind, source, detail1=None, data=None):
+        return sum(1 for e in self.events if e[0].startswith(kind) and e[1] == source
+                   and (detail1 is None or e[2] == detail1) and (data is None or e[3] == data))
 
-        atspi_session.wait_until(lambda: len(matching()) >= count, TIMEOUT, what)
+    def wait_for_event(self, kind, source, count, what, detail1=None, data=None):
+        atspi_session.wait_until(lambda: self.count_events(kind, source, detail1, data) >= count, TIMEOUT, what)
+
+    def result_panel(self, frame):
+        P = self.pyatspi
+        # A notification, which screen readers speak when it is shown wherever the focus is, and a
+        # read-only text, which they read whole.
+        results = self.find(frame, lambda o: o.getRole() == P.ROLE_NOTIFICATION)
+        self.assertEqual(len(results), 1, "one result panel")
+        return results[0]
+
+    def calculate_button(self, program, frame):
+        P = self.pyatspi
+        return self.find(frame, lambda o: o.getRole() == P.ROLE_PUSH_BUTTON and o.name == WINDOWS[program]["button"])[0]
 
     def check_result(self, program, frame, expected):
         P = self.pyatspi
-        results = self.find(frame, lambda o: o.getRole() == P.ROLE_TEXT and o.getState().contains(P.STATE_READ_ONLY))
-        self.assertEqual(len(results), 1, "one result panel")
-        result = results[0]
-        self.assertFalse(result.getState().contains(P.STATE_FOCUSABLE))
-        button = self.find(frame, lambda o: o.getRole() == P.ROLE_PUSH_BUTTON and o.name == WINDOWS[program]["button"])[0]
-        # Each press is announced with the whole text, the same text the second time.
+        result = self.result_panel(frame)
+        state = result.getState()
+        self.assertTrue(state.contains(P.STATE_READ_ONLY))
+        self.assertFalse(state.contains(P.STATE_FOCUSABLE))
+        button = self.calculate_button(program, frame)
+        # Each press is told as a change of the whole text and shows the notification again, named
+        # by the text: the same text the second time.
         for press in (1, 2):
+            # The window's opening may have shown it already.
+            shown = self.count_events("object:state-changed:showing", result, detail1=1)
             button.queryAction().doAction(0)
             self.wait_for_event("object:text-changed:insert", result, press, f"result {press} of {program}",
                                 data=expected)
+            self.wait_for_event("object:state-changed:showing", result, shown + 1,
+                                f"result {press} of {program} shown", detail1=1)
             text = result.queryText()
             self.assertEqual(text.getText(0, -1), expected)
             self.assertEqual(text.characterCount, len(expected))
+            self.assertEqual(result.name, expected)
 
     def relation_targets(self, accessible, kind):
         targets = []
@@ -236,8 +259,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         steps = [("Down", KEY_DOWN, member) for member in members[1:] + [members[0]]]
         steps += [("Up", KEY_UP, members[-1]), ("Right", KEY_RIGHT, members[0]), ("Left", KEY_LEFT, members[-1])]
         for step, (name, key, member) in enumerate(steps):
-            seen = sum(1 for e in self.events if e[0].startswith("object:state-changed:focused") and e[1] == member
-                       and e[2] == 1)
+            seen = self.count_events("object:state-changed:focused", member, detail1=1)
             P.Registry.generateKeyboardEvent(key, None, P.KEY_SYM)
             self.wait_for_event("object:state-changed:focused", member, seen + 1,
                                 f"{name} (step {step + 1}) to {member.name}", detail1=1)
@@ -260,6 +282,41 @@ class CalculatorsForScreenReaders(unittest.TestCase):
                     # One window on the screen at a time.
                     if self.running:
                         self.session.stop(self.running)
+
+    def test_orca_speaks_every_result(self):
+        speech = os.path.join(self.session.folder, "orca-speech.log")
+        prefs = os.path.join(self.session.folder, "orca-prefs")
+        os.makedirs(prefs)
+        orca = self.session.start([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                "orca_speech.py"), speech, prefs], "orca.log")
+        try:
+            # Orca says it is on once it listens to the desktop.
+            atspi_session.wait_until(lambda: orca_speech.spoken(speech) or orca.poll() is not None, TIMEOUT, "Orca")
+            self.assertIsNone(orca.poll(), "Orca ended:\n" + self.session.log("orca.log"))
+            P = self.pyatspi
+            for program, window in WINDOWS.items():
+                with self.subTest(program=program):
+                    self.running = None
+                    try:
+                        frame = self.start(program)
+                        button = self.calculate_button(program, frame)
+                        seen = self.count_events("object:state-changed:focused", button, detail1=1)
+                        button.queryComponent().grabFocus()
+                        self.wait_for_event("object:state-changed:focused", button, seen + 1, "focus on the button",
+                                            detail1=1)
+                        # The focus stays on the button: Orca speaks the result all the same, each time.
+                        expected = one_line(window["result"])
+                        for press in (1, 2):
+                            said = len(orca_speech.spoken(speech))
+                            P.Registry.generateKeyboardEvent(KEY_SPACE, None, P.KEY_SYM)
+                            atspi_session.wait_until(
+                                lambda: any(expected in one_line(u) for u in orca_speech.spoken(speech)[said:]), TIMEOUT,
+                                f"Orca saying result {press} of {program}")
+                    finally:
+                        if self.running:
+                            self.session.stop(self.running)
+        finally:
+            self.session.stop(orca)
 
 
 if __name__ == "__main__":
