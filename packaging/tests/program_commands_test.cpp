@@ -64,9 +64,12 @@ protected:
             break;
         case Display::OffscreenWithProbe:
             // A window that shows is reported by the probe ("caption=…"), which then ends the program.
+            // Only a build with the probe (not the sanitizer build) has rows that ask for it.
+#ifdef KORVANE_PROBE_PLUGIN_DIR
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(KORVANE_PROBE_PLUGIN_DIR));
             environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("windowprobe"));
+#endif
             break;
         }
         QProcess process;
