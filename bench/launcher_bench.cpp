@@ -168,25 +168,33 @@ double PssMb(const std::vector<int>& tree)
     return kb / 1024.0;
 }
 
-// Processor time of every thread of the tree so far, from the scheduler's accounting, in seconds.
-double CpuSeconds(const std::vector<int>& tree)
+// Calls visit(pid, tid, folder) for every thread of the tree, folder being /proc/PID/task/TID.
+template <typename Visit>
+void ForEachThread(const std::vector<int>& tree, Visit visit)
 {
-    double ns = 0;
     for (int pid : tree) {
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
         DIR* dir = ::opendir(tasks.c_str());
         if (!dir)
             continue;
         while (dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream schedstat(tasks + "/" + e->d_name + "/schedstat");
-            double used = 0;
-            if (schedstat >> used)
-                ns += used;
+            if (e->d_name[0] != '.')
+                visit(pid, std::string(e->d_name), tasks + "/" + e->d_name);
         }
         ::closedir(dir);
     }
+}
+
+// Processor time of every thread of the tree so far, from the scheduler's accounting, in seconds.
+double CpuSeconds(const std::vector<int>& tree)
+{
+    double ns = 0;
+    ForEachThread(tree, [&](int, const std::string&, const std::string& folder) {
+        std::ifstream schedstat(folder + "/schedstat");
+        double used = 0;
+        if (schedstat >> used)
+            ns += used;
+    });
     return ns / 1e9;
 }
 
@@ -265,32 +273,23 @@ std::map<int, long long> CpuTicks(const std::vector<int>& tree)
 std::map<std::string, long long> ThreadTicks(const std::vector<int>& tree)
 {
     std::map<std::string, long long> ticks;
-    for (int pid : tree) {
-        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-        DIR* dir = ::opendir(tasks.c_str());
-        if (!dir)
-            continue;
-        while (dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.')
-                continue;
-            std::ifstream stat(tasks + "/" + e->d_name + "/stat");
-            std::string line;
-            if (!std::getline(stat, line))
-                continue;
-            const std::size_t open = line.find('('), close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            std::istringstream rest(line.substr(close + 2));
-            std::string field;
-            long long used = 0;
-            for (int n = 3; n <= 15 && rest >> field; ++n) {
-                if (n == 14 || n == 15)
-                    used += std::atoll(field.c_str());
-            }
-            ticks[std::to_string(pid) + "/" + e->d_name + " " + line.substr(open + 1, close - open - 1)] = used;
+    ForEachThread(tree, [&](int pid, const std::string& tid, const std::string& folder) {
+        std::ifstream stat(folder + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            return;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        long long used = 0;
+        for (int n = 3; n <= 15 && rest >> field; ++n) {
+            if (n == 14 || n == 15)
+                used += std::atoll(field.c_str());
         }
-        ::closedir(dir);
-    }
+        ticks[std::to_string(pid) + "/" + tid + " " + line.substr(open + 1, close - open - 1)] = used;
+    });
     return ticks;
 }
 
