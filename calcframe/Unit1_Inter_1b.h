@@ -37,7 +37,7 @@ inline const QColor kShadedColour(216, 228, 248);
 struct TFrameSettings {
     QString title;            // application title and window caption
     QString heading;          // "\r" separates the heading's lines
-    QString button1Caption;
+    QString button1Caption = QStringLiteral("Calculer");  // the calculate button, unless it converts
     QString resultAtStart;
     int clientWidth;
     int panelWidth;

@@ -47,7 +47,6 @@ calcframe::TFrameSettings TForm1::Frame()
 {
     return {.title = QStringLiteral("Calculatrice Béton - Mortier"),
             .heading = QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"),
-            .button1Caption = QStringLiteral("Calculer"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
             .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
             .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};

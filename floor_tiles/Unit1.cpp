@@ -57,7 +57,6 @@ calcframe::TFrameSettings TForm1::Frame()
 {
     return {.title = QStringLiteral("Calculatrice Carrelage"),
             .heading = QStringLiteral("Détermination du nombre de\rpaquets de carreaux"),
-            .button1Caption = QStringLiteral("Calculer"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
             .clientWidth = 404, .panelWidth = 313, .image1Top = 32, .image2Top = 162,
             .shapeResultTop = 150, .shapeResultHeight = 51, .buttonRowTop = 213};

@@ -142,13 +142,11 @@ calcframe::TFrameSettings TForm1::Frame(TVariant variant)
     if (variant == TVariant::Wall)
         return {.title = QStringLiteral("Calculatrice Peinture murale"),
                 .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un mur"),
-                .button1Caption = QStringLiteral("Calculer"),
                 .resultAtStart = resultAtStart,
                 .clientWidth = 396, .panelWidth = 300, .image1Top = 80, .image2Top = 250,
                 .shapeResultTop = 281, .shapeResultHeight = 37, .buttonRowTop = 328};
     return {.title = QStringLiteral("Calculatrice Peinture de plafond"),
             .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un plafond"),
-            .button1Caption = QStringLiteral("Calculer"),
             .resultAtStart = resultAtStart,
             .clientWidth = 395, .panelWidth = 300, .image1Top = 64, .image2Top = 218,
             .shapeResultTop = 241, .shapeResultHeight = 37, .buttonRowTop = 288};

@@ -80,7 +80,6 @@ calcframe::TFrameSettings TForm1::Frame()
 {
     return {.title = QStringLiteral("Calculatrice papier peint"),
             .heading = QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"),
-            .button1Caption = QStringLiteral("Calculer"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
             .clientWidth = 404, .panelWidth = 313, .image1Top = 40, .image2Top = 178,
             .shapeResultTop = 182, .shapeResultHeight = 52, .buttonRowTop = 245};

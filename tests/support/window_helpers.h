@@ -26,7 +26,6 @@ inline calcframe::TFrameSettings TestFrame(const QString& title, const QString& 
 {
     return {.title = title,
             .heading = heading,
-            .button1Caption = QStringLiteral("Calculer"),
             .resultAtStart = resultAtStart,
             .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,
             .shapeResultTop = 158, .shapeResultHeight = 83, .buttonRowTop = 251};
