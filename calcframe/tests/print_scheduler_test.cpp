@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,12 +195,16 @@ class PrintSchedulerTest : public QObject {
             qputenv(name, value);
     }
 
-    // Runs a CUPS command-line tool against the test's scheduler.
+    // Runs a CUPS command-line tool against the test's scheduler. The administration tools
+    // (lpadmin, cupsdisable, cupsreject) lie in /usr/sbin, which a normal user's PATH lacks.
     void Run(const QString& program, const QStringList& arguments)
     {
+        QString path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            path = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(program, arguments);
+        tool.start(path.isEmpty() ? program : path, arguments);
         QVERIFY2(tool.waitForFinished(60000), qPrintable(program));
         const QByteArray output = tool.readAll();
         QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
