@@ -10,7 +10,8 @@
 # added by lpadmin, one of them on the virtual PDF printer's driver; the calculators' accessibility
 # test runs the Orca screen reader, with no speech server, to hear what it says of a result).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
-# the launcher's Flash engine from npm, as its lock file says.
+# the launcher's Flash engine from npm, as its lock file says (wabt strips its module of the
+# names only a debugger reads).
 # With --fuzz, also clang and its libFuzzer runtime, for a build tree configured with KORVANE_FUZZ.
 set -euo pipefail
 
@@ -35,7 +36,7 @@ packages=(
   qt6-wayland weston
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
-  lintian reuse
+  lintian reuse wabt
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
 )
 if [ "$fuzz" -eq 1 ]; then
