@@ -21,7 +21,7 @@
 
 namespace flashocx {
 
-QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frameCommands)
 {
     bool any = false;
     QJsonArray sets;
@@ -46,7 +46,7 @@ QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
                             {QStringLiteral("height"), buttons.stage_height},
                             {QStringLiteral("sets"), sets},
                             {QStringLiteral("frames"), frames},
-                            {QStringLiteral("frameCommands"), frame_commands}};
+                            {QStringLiteral("frameCommands"), frameCommands}};
     return QString::fromUtf8(QJsonDocument(movie).toJson(QJsonDocument::Compact));
 }
 
