@@ -148,11 +148,11 @@ void FlashControl::LoadMovie(int layer, const QString& url)
             Fail(QString::fromStdString(look.problem), address.toLocalFile(), false);
             return;
         }
-        load.audio = look.may_play_sound;
+        load.audio = look.soundPossible;
         load.buttons = look.buttons;
-        load.frameCommands = !look.with_frame_commands.empty();
-        const QByteArray bytes(reinterpret_cast<const char*>(look.with_frame_commands.data()),
-                               qsizetype(look.with_frame_commands.size()));
+        load.frameCommands = !look.withFrameCommands.empty();
+        const QByteArray bytes(reinterpret_cast<const char*>(look.withFrameCommands.data()),
+                               qsizetype(look.withFrameCommands.size()));
         load.url = scheme_->SetMovie(address.toLocalFile(), bytes).toString();
     }
     if (ready_)
