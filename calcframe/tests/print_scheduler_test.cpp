@@ -52,14 +52,14 @@ public:
     void Button1Click() override { SetResultText(QStringLiteral("Il faut 12,50 kg de ciment, soit 1 sac de 25 kg.")); }
 };
 
-bool Listening(const QByteArray& socket_path)
+bool Listening(const QByteArray& socketPath)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.constData(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
