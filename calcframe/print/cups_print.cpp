@@ -338,7 +338,7 @@ void CancelJob(cups_dest_t* dest, int job)
     }
 }
 
-bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
             const std::atomic<bool>* cancelled, std::string& error)
 {
     Watch watch;
@@ -352,7 +352,7 @@ bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::st
         }
         return Fail(failure, error);
     };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdf_path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = "Le document à imprimer n'a pas pu être préparé";
         return false;

@@ -111,12 +111,12 @@ public:
             throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
         return queue_;
     }
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+    void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                 const TPrintCancel&) override
     {
         if (refuse)
             throw korvane::EPrinter("L'imprimante « " + queue.name + " » a refusé l'impression : client-error-not-possible");
-        QFile file(QString::fromStdString(pdf_path));
+        QFile file(QString::fromStdString(pdfPath));
         if (file.open(QIODevice::ReadOnly))
             submitted << file.readAll();
         titles << QString::fromStdString(title);
@@ -655,7 +655,7 @@ private slots:
                     throw EPrintCancelled();
                 return StandInQueue::DefaultQueue(cancelled);
             }
-            void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+            void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                         const TPrintCancel& cancelled) override
             {
                 sent = true;
@@ -663,7 +663,7 @@ private slots:
                     QMetaObject::invokeMethod(qApp, whileSending, Qt::BlockingQueuedConnection);
                 if (cancelled)
                     throw EPrintCancelled();
-                StandInQueue::Submit(queue, pdf_path, title, cancelled);
+                StandInQueue::Submit(queue, pdfPath, title, cancelled);
             }
             std::function<void()> whileAsked;
             std::function<void()> whileSending;

@@ -28,7 +28,7 @@ namespace korvane_test {
 class AccessibilityBus {
 public:
     struct Programs {
-        QString dbus_daemon, bus_launcher, python, probe;
+        QString dbusDaemon, busLauncher, python, probe;
     };
 
     // folder: an empty folder of the test's own, for the bus's socket, a home and a runtime
@@ -62,7 +62,7 @@ public:
         env_.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
 
         session_.setProcessEnvironment(env_);
-        session_.start(programs.dbus_daemon, {QStringLiteral("--config-file=") + folder + "/session.conf",
+        session_.start(programs.dbusDaemon, {QStringLiteral("--config-file=") + folder + "/session.conf",
                                                QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QDeadlineTimer deadline(120000);
         QByteArray address;
@@ -78,7 +78,7 @@ public:
 
         launcher_.setProcessEnvironment(env_);
         launcher_.setProcessChannelMode(QProcess::MergedChannels);
-        launcher_.start(programs.bus_launcher, {QStringLiteral("--launch-immediately")});
+        launcher_.start(programs.busLauncher, {QStringLiteral("--launch-immediately")});
         if (!launcher_.waitForStarted()) {
             problem_ = QStringLiteral("the accessibility bus's launcher did not start");
             return;
@@ -146,7 +146,7 @@ public:
             qEnvironmentVariable("KORVANE_DBUS_DAEMON"), qEnvironmentVariable("KORVANE_ATSPI_BUS_LAUNCHER"),
             qEnvironmentVariable("KORVANE_PYTHON"), qEnvironmentVariable("KORVANE_ATSPI_PROBE")};
         const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
-        missing_ = programs.dbus_daemon.isEmpty() || programs.bus_launcher.isEmpty() || programs.python.isEmpty() ||
+        missing_ = programs.dbusDaemon.isEmpty() || programs.busLauncher.isEmpty() || programs.python.isEmpty() ||
                    programs.probe.isEmpty() || xvfb.isEmpty();
         if (missing_)
             return;
