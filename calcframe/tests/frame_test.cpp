@@ -34,6 +34,7 @@
 #include "common/core/fpenv.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/scratch.h"
+#include "tests/support/switch_rows.h"
 #include "tests/support/window_helpers.h"
 
 using namespace calcframe;
@@ -413,9 +414,7 @@ private slots:
 
     void printsTheClientAreaScaledToFitOnTheQueuesPage_data()
     {
-        QTest::addColumn<bool>("landscape");
-        QTest::newRow("portrait") << false;
-        QTest::newRow("landscape") << true;
+        korvane_test::AddSwitchRows("landscape", "portrait", "landscape");
     }
     void printsTheClientAreaScaledToFitOnTheQueuesPage()
     {

@@ -24,6 +24,7 @@
 #include "menu/main.h"
 #include "tests/support/launcher_folder.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/switch_rows.h"
 
 using korvane::Application;
 
@@ -485,9 +486,7 @@ private slots:
     // movie; the window stays, with the control.
     void aMovieThatCannotBePlayedIsReported_data()
     {
-        QTest::addColumn<bool>("later");
-        QTest::newRow("found while loading") << false;
-        QTest::newRow("found later by the player") << true;
+        korvane_test::AddSwitchRows("later", "found while loading", "found later by the player");
     }
     void aMovieThatCannotBePlayedIsReported()
     {
@@ -521,9 +520,7 @@ private slots:
     // box; the administrator finds one note on the log, however many times the file is read.
     void anUnusableSettingsFileGivesTheDefaults_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a folder") << true;
+        korvane_test::AddSwitchRows("folder", "missing", "a folder");
     }
     void anUnusableSettingsFileGivesTheDefaults()
     {
