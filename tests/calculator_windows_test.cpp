@@ -45,13 +45,14 @@ struct Window {
     std::function<std::unique_ptr<calcframe::TForm1>()> create;
     std::vector<FieldName> fields;
     // The window at start: its title (also the application's), its heading, its size and the
-    // width of its panel, the result text and the calculate button's caption.
+    // width of its panel, the result text and the calculate button's caption ("Calculer" unless
+    // the window says otherwise).
     const char* title;
     const char* heading;
     QSize size;
     int panelWidth;
     const char* resultAtStart;
-    const char* button1;
+    const char* button1 = "Calculer";
     // The controls the Tab key goes through, in order, from the first field to the last control.
     std::vector<const char*> tabOrder;
 };
@@ -98,7 +99,6 @@ Window PaintWindow(paint::TVariant variant)
             .size = wall ? QSize(396, 414) : QSize(395, 374),
             .panelWidth = 300,
             .resultAtStart = kShortResult,
-            .button1 = "Calculer",
             .tabOrder = tabOrder};
 }
 
@@ -113,7 +113,6 @@ const std::vector<Window>& Windows()
          .size = QSize(399, 337),
          .panelWidth = 300,
          .resultAtStart = kShortResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
         {.program = "roof_slope",
          .create = Make<roof_slope::TForm1>(),
@@ -142,7 +141,6 @@ const std::vector<Window>& Windows()
          .size = QSize(404, 54 + 245 + 26 + 6),
          .panelWidth = 313,
          .resultAtStart = kSpacedResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
                       "BtnQuit"}},
         {.program = "floor_tiles",
@@ -156,7 +154,6 @@ const std::vector<Window>& Windows()
          .size = QSize(404, 299),
          .panelWidth = 313,
          .resultAtStart = kSpacedResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
                       "BtnQuit"}},
     };
