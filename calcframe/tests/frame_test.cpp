@@ -134,14 +134,14 @@ private:
 };
 
 // The pictures' drawings a stand-in renderer was asked for, with the size each was to fill.
-QStringList drawingsAsked;
+QStringList g_drawingsAsked;
 
 // A renderer of the pictures' drawings that draws a plain box in their place; or, with declines,
 // draws nothing and says it could not.
 template <bool declines>
 bool StandInDrawings(QPainter& painter, const QString& file, const QRectF& bounds)
 {
-    drawingsAsked << QStringLiteral("%1 %2x%3").arg(file).arg(bounds.width()).arg(bounds.height());
+    g_drawingsAsked << QStringLiteral("%1 %2x%3").arg(file).arg(bounds.width()).arg(bounds.height());
     if (!declines)
         painter.fillRect(bounds, Qt::darkGreen);
     return !declines;
@@ -477,7 +477,7 @@ private slots:
         QFETCH(TDrawingRenderer, drawings);
         QFETCH(bool, asked);
         QFETCH(bool, pixels);
-        drawingsAsked.clear();
+        g_drawingsAsked.clear();
         auto* backend = UseBackend(std::make_unique<StandInQueue>(OfficeQueue()));
         backend->drawings = drawings;
         TestForm form;
@@ -490,18 +490,18 @@ private slots:
         };
         const QStringList expected{QStringLiteral(":/assets/builder.svg ") + size(form.Image1),
                                    QStringLiteral(":/assets/logo.svg ") + size(form.Image2)};
-        QCOMPARE(drawingsAsked, asked ? expected : QStringList());
+        QCOMPARE(g_drawingsAsked, asked ? expected : QStringList());
         QCOMPARE(backend->submitted[0].contains("/Subtype /Image"), pixels);
 
         // Lent for the page only: the window drawn for paper afterwards has its pictures' pixels.
-        drawingsAsked.clear();
+        g_drawingsAsked.clear();
         QTemporaryDir own;
         QVERIFY(own.isValid());
         QPdfWriter again(own.filePath(QStringLiteral("again.pdf")));
         QPainter painter(&again);
         form.render(&painter);
         QVERIFY(painter.end());
-        QCOMPARE(drawingsAsked, QStringList());
+        QCOMPARE(g_drawingsAsked, QStringList());
     }
 
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
