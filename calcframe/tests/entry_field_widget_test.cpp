@@ -9,10 +9,8 @@
 #include <QTest>
 
 #include "calcframe/Unit1_Inter_1b.h"
-#include "calcframe/application.h"
 #include "calcframe/core/convertisseurs_utils.h"
 #include "calcframe/core/entry_fields.h"
-#include "common/core/fpenv.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/window_helpers.h"
 
@@ -74,12 +72,8 @@ class EntryFieldWidgetTest : public QObject {
     korvane_test::MessageBoxRecorder messages;
 
 private slots:
-    void initTestCase()
-    {
-        Application().Initialize();
-        korvane::SetDecimalSeparator(',');
-    }
-    void init() { messages.boxes.clear(); }
+    void initTestCase() { korvane_test::StartApplication(); }
+    void init() { korvane_test::StartTest(messages); }
 
     void keySequences_data()
     {
