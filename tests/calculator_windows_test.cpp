@@ -104,7 +104,7 @@ Window PaintWindow(paint::TVariant variant)
 
 const std::vector<Window>& Windows()
 {
-    static const std::vector<Window> windows{
+    static const std::vector<Window> kWindows{
         {.program = "concrete_mix",
          .create = Make<concrete_mix::TForm1>(),
          .fields = {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}},
@@ -157,7 +157,7 @@ const std::vector<Window>& Windows()
          .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
                       "BtnQuit"}},
     };
-    return windows;
+    return kWindows;
 }
 
 // The English text the translation below gives a field's label.
