@@ -40,10 +40,10 @@ public:
         FinishCreate({EditVol, _EditDeg, EditHautMur, EditLargR, _EditSurfMoins, EditCouches});
     }
 
-    void Button1Click() override { VolumeAtCalculation = EditVol->text(); }
+    void Button1Click() override { volumeAtCalculation = EditVol->text(); }
 
     TEdit *EditVol, *_EditDeg, *EditHautMur, *EditLargR, *_EditSurfMoins, *EditCouches;
-    QString VolumeAtCalculation;
+    QString volumeAtCalculation;
 };
 
 // Types a key script into a field: plain characters are typed; "\b" is Backspace, "\x7f"
@@ -187,7 +187,7 @@ private slots:
 
         // Clicking the calculate button repairs the field before the calculation reads it.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.VolumeAtCalculation, QStringLiteral("1"));
+        QCOMPARE(form.volumeAtCalculation, QStringLiteral("1"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
     }
 

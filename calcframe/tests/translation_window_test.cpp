@@ -40,7 +40,7 @@ public:
     {
         setObjectName(name);
         // Every title the window had, the translated one before the one FormCreate sets.
-        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { Titles << title; });
+        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { titles << title; });
 
         Label1 = AddLabel(QStringLiteral("Label1"), QStringLiteral("Volume"), QPoint(8, 6));
         HintLabel = AddLabel(QStringLiteral("Hint"), QStringLiteral("Aide"), QPoint(8, 20));
@@ -71,7 +71,7 @@ public:
     }
     void Button1Click() override {}
 
-    QStringList Titles;
+    QStringList titles;
     TLabel* Label1;
     TLabel* HintLabel;
     TEdit* Field;
@@ -133,7 +133,7 @@ private slots:
         TestForm form;
         QCOMPARE(form.BtnQuit->text(), QStringLiteral("Quitter"));
         QCOMPARE(form.Label1->Caption(), QStringLiteral("Volume"));
-        QCOMPARE(form.Titles, QStringList{kTitle});
+        QCOMPARE(form.titles, QStringList{kTitle});
         QCOMPARE(messages.boxes.size(), 0);
     }
 
@@ -202,7 +202,7 @@ private slots:
     {
         Select(2, {"Form1.Caption;Calculatrice;Calculator", "Form1.LblTitre.Caption;Titre;Heading"});
         TestForm form;
-        QCOMPARE(form.Titles, (QStringList{QStringLiteral("Calculator"), kTitle}));
+        QCOMPARE(form.titles, (QStringList{QStringLiteral("Calculator"), kTitle}));
         QCOMPARE(form.windowTitle(), kTitle);
         QCOMPARE(form.LblTitre->Caption(), QStringLiteral("Titre\rsur deux lignes"));
     }
