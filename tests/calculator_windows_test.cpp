@@ -242,7 +242,7 @@ QRect Scaled(const QRect& r, qreal scale)
 class CalculatorWindowsTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     static const Window& Current()
     {
@@ -252,7 +252,7 @@ class CalculatorWindowsTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
     void cleanup() { Select(0, {}); }
 
     void startsAsDesigned_data()
@@ -318,7 +318,7 @@ private slots:
             const QString expected = f.label ? Translated(f) : QString::fromUtf8(f.name);
             QCOMPARE(AccessibleName(translated->findChild<calcframe::TEdit*>(f.field)), expected);
         }
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void theResultPanelHoldsFourLines_data() { startsAsDesigned_data(); }
@@ -341,7 +341,7 @@ private slots:
         const std::unique_ptr<calcframe::TForm1> translated = w.create();
         QCOMPARE(translated->ResultText(), QStringLiteral("Une\r\ndeux\r\ntrois\r\nquatre"));
         VerifyThePanelHoldsTheText(*translated, 4);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at device pixel ratio 1, only

@@ -69,11 +69,11 @@ void Type(TEdit* field, const QString& keys)
 class EntryFieldWidgetTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages_;
 
 private slots:
     void initTestCase() { korvane_test::StartApplication(); }
-    void init() { korvane_test::StartTest(messages); }
+    void init() { korvane_test::StartTest(messages_); }
 
     void keySequences_data()
     {
@@ -121,7 +121,7 @@ private slots:
         if (field != QLatin1String("EditCouches"))
             QCOMPARE(edit->Tag(), tag);
         QCOMPARE(form.ResultText(), field == QLatin1String("EditCouches") ? kShortReset : kReset);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         if (text == QLatin1String("12") && keys.contains('\b'))
             QCOMPARE(edit->cursorPosition(), 2);  // the caret goes to the end
     }
@@ -205,30 +205,30 @@ private slots:
         else
             form.EditVol->insert(QStringLiteral("12a"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("12a"));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
         QCOMPARE(form.EditVol->Tag(), 8);
         QCOMPARE(form.ResultText(), QStringLiteral("résultat"));
 
         // A pasted NUL character does not cut the reported text short.
-        messages.boxes.clear();
+        messages_.boxes.clear();
         const QString withNul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
         form.EditVol->selectAll();
         form.EditVol->insert(withNul);
         QCOMPARE(form.EditVol->text(), withNul);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
 
         // With a non-number in the degree field, a typed digit is reported and not inserted.
-        messages.boxes.clear();
+        messages_.boxes.clear();
         form._EditDeg->selectAll();
         form._EditDeg->insert(QStringLiteral("x"));
-        messages.boxes.clear();
+        messages_.boxes.clear();
         Type(form._EditDeg, QStringLiteral("$1"));
         QCOMPARE(form._EditDeg->text(), QStringLiteral("x"));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
     }
 };
 

@@ -181,11 +181,11 @@ Q_DECLARE_METATYPE(QueueFault)
 class FrameTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
-    QList<QUrl> opened;
+    korvane_test::MessageBoxRecorder messages_;
+    QList<QUrl> opened_;
 
 public slots:
-    void OpenUrl(const QUrl& url) { opened << url; }
+    void OpenUrl(const QUrl& url) { opened_ << url; }
 
 private slots:
     void initTestCase()
@@ -201,8 +201,8 @@ private slots:
     }
     void init()
     {
-        messages.boxes.clear();
-        opened.clear();
+        messages_.boxes.clear();
+        opened_.clear();
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
         TForm1::SetPrintBackend(nullptr);
     }
@@ -399,10 +399,10 @@ private slots:
         };
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(!restRan);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
-        QCOMPARE(messages.boxes[0].text, shown);
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages_.boxes[0].text, shown);
         // What the handler changed before the error stays, and so does its direction.
         QCOMPARE(form.ResultText(), QStringLiteral("avant"));
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
@@ -428,9 +428,9 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
         QCOMPARE(backend->submitted.size(), 1);
         QCOMPARE(backend->titles, QStringList{QStringLiteral("Calculatrice d'essai")});
         const QByteArray pdf = backend->submitted[0];
@@ -483,7 +483,7 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(backend->submitted.size(), 1);
         const auto size = [](const QLabel* picture) {
             return QStringLiteral("%1x%2").arg(picture->pixmap().width()).arg(picture->pixmap().height());
@@ -534,8 +534,8 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{shown});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.Texts(), QStringList{shown});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
         QVERIFY(backend->submitted.isEmpty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -561,15 +561,15 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QVERIFY2(messages.boxes[0].text.startsWith(QStringLiteral("Le module d'impression « ") + module +
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY2(messages_.boxes[0].text.startsWith(QStringLiteral("Le module d'impression « ") + module +
                                                    QStringLiteral(" » est inutilisable : ")),
-                 qPrintable(messages.boxes[0].text));
+                 qPrintable(messages_.boxes[0].text));
         // The window goes on, and says so again on the next try.
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 2);
-        QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes.size(), 2);
+        QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
     }
 
     void theWindowStaysLiveWhileThePrintServerIsAsked()
@@ -597,12 +597,12 @@ private slots:
             QVERIFY(!form.grab().isNull());
             // ...and a second click starts no second job.
             QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-            QVERIFY(messages.boxes.isEmpty());
+            QVERIFY(messages_.boxes.isEmpty());
         };
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
         QVERIFY(looked);
         QCOMPARE(backend->submitted.size(), 1);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -620,7 +620,7 @@ private slots:
         const std::uint16_t control = korvane::Get8087CW();
         const int direction = std::fegetround();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(korvane::Get8087CW(), control);
         QCOMPARE(std::fegetround(), direction);
         QCOMPARE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
@@ -693,7 +693,7 @@ private slots:
         QVERIFY(gaveUp);
         QCOMPARE(backend->sent, sending);
         QVERIFY(backend->submitted.isEmpty());
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         QCOMPARE(form.isVisible(), !closing);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(!form.findChild<QProgressDialog*>());
@@ -702,7 +702,7 @@ private slots:
         // The window prints again.
         backend->whileAsked = backend->whileSending = nullptr;
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(backend->submitted.size(), 1);
     }
 
@@ -737,8 +737,8 @@ private slots:
         form.show();
         QTest::mouseClick(form.Image1, Qt::LeftButton);
         QTest::mouseClick(form.Image2, Qt::LeftButton);
-        QCOMPARE(opened, (QList<QUrl>{QUrl(ProductAddress()), QUrl(PublisherAddress())}));
-        QVERIFY(messages.boxes.isEmpty());
+        QCOMPARE(opened_, (QList<QUrl>{QUrl(ProductAddress()), QUrl(PublisherAddress())}));
+        QVERIFY(messages_.boxes.isEmpty());
         // A click does not move the focus within the window.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -894,7 +894,7 @@ private slots:
         QVERIFY(picture->actionInterface());
         QVERIFY(picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(opened, QList<QUrl>{QUrl(PublisherAddress())});
+        QCOMPARE(opened_, QList<QUrl>{QUrl(PublisherAddress())});
     }
 
     void aLabelNamingAFieldShowsAnAmpersandAsItIs()

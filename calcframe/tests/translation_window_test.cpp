@@ -113,7 +113,7 @@ QString RadioTexts(const QGroupBox* group)
 class TranslationWindowTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages_;
 
     static void Select(std::int32_t language, const std::vector<std::string>& lines)
     {
@@ -123,7 +123,7 @@ class TranslationWindowTest : public QObject {
 
 private slots:
     void initTestCase() { Application().Initialize(); }
-    void init() { messages.boxes.clear(); }
+    void init() { messages_.boxes.clear(); }
     void cleanup() { Select(0, {}); }
 
     void withoutALanguageNothingChanges()
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(form.BtnQuit->text(), QStringLiteral("Quitter"));
         QCOMPARE(form.Label1->Caption(), QStringLiteral("Volume"));
         QCOMPARE(form.titles, QStringList{kTitle});
-        QCOMPARE(messages.boxes.size(), 0);
+        QCOMPARE(messages_.boxes.size(), 0);
     }
 
     // One line at a time on a fresh window, and what it changed.
@@ -181,12 +181,12 @@ private slots:
             {"unknown component", 1, "Form1.Nobody.Caption;x", quit, "Quitter"},
         };
         for (const Case& c : cases) {
-            messages.boxes.clear();
+            messages_.boxes.clear();
             Select(c.language, {c.line});
             TestForm form;
             const QString actual = c.read(form);
             QVERIFY2(actual == c.expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), actual)));
-            QVERIFY2(messages.boxes.isEmpty(), c.what);
+            QVERIFY2(messages_.boxes.isEmpty(), c.what);
         }
     }
 
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(form.Field->text(), QStringLiteral("2,5"));
         QCOMPARE(form.Field->Tag(), 2);
         QCOMPARE(form.ResultText(), QString::fromUtf8(korvane::kResetText));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void failingLinesAreReportedAndTheOthersStillApplied()
@@ -243,8 +243,8 @@ private slots:
         QStringList expected;
         for (const int i : {4, 6, 7, 8, 9, 10, 11, 12, 13})
             expected << QString::number(i) + "=" + QString::fromStdString(lines[std::size_t(i)]);
-        QCOMPARE(messages.Texts(), expected);
-        for (const auto& box : messages.boxes)
+        QCOMPARE(messages_.Texts(), expected);
+        for (const auto& box : messages_.boxes)
             QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(form.BtnQuit->text(), QStringLiteral("Quit"));
         QCOMPARE(form.BtnPrint->text(), QStringLiteral("Print"));
@@ -260,7 +260,7 @@ private slots:
         const QString line = QStringLiteral("Form1.Image1.Caption;") + QString(300, QChar(0xE9));
         Select(1, {line.toStdString()});
         TestForm form;
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("0=") + line.left(200) + QChar(0x2026)});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("0=") + line.left(200) + QChar(0x2026)});
     }
 };
 
