@@ -552,9 +552,7 @@ private slots:
     {
         QFETCH(int, scale);
         korvane_test::AccessibleDesktop desktop(dir_->filePath(QStringLiteral("bus")), 2000, 1400);
-        if (desktop.Missing())
-            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, "menu_a11y_e2e_tests");
         korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
         QVERIFY(QFile::copy(kBuild + "menu.swf", app_ + "menu.swf"));
@@ -630,9 +628,7 @@ private slots:
     void aMoviesButtonsFollowItsTimelineOnTheAccessibilityBus()
     {
         korvane_test::AccessibleDesktop desktop(dir_->filePath(QStringLiteral("bus")), 1024, 768);
-        if (desktop.Missing())
-            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, "menu_a11y_e2e_tests");
         korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
         MakeMovie({QStringLiteral("buttons"), app_ + "menu.swf", QStringLiteral("essai")});

@@ -18,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <optional>
 
@@ -174,3 +175,13 @@ private:
 };
 
 }  // namespace korvane_test
+
+// In a test function, on a desktop just made: skips the test where the environment does not name
+// the desktop's programs (runAs, a string literal, names the test that does), and fails it where
+// the desktop did not start. A macro, as QSKIP and QVERIFY2 return from the test function itself.
+#define KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, runAs)                                                   \
+    do {                                                                                                   \
+        if ((desktop).Missing())                                                                           \
+            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as " runAs); \
+        QVERIFY2((desktop).Problem().isEmpty(), qPrintable((desktop).Problem()));                          \
+    } while (false)
