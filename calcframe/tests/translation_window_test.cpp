@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -65,6 +66,8 @@ public:
         Tabs->addTab(new QWidget, QStringLiteral("Onglet"));
         Action = new QAction(QStringLiteral("Aide"), this);
         Action->setObjectName(QStringLiteral("ActAide"));
+        Menu = new QMenu(QStringLiteral("Fichier"), this);
+        Menu->setObjectName(QStringLiteral("MnuFichier"));
         (new QTimer(this))->setObjectName(QStringLiteral("Timer1"));
 
         FinishCreate({Field, Radio});
@@ -82,6 +85,7 @@ public:
     QGroupBox* Group;
     QTabWidget* Tabs;
     QAction* Action;
+    QMenu* Menu;
 };
 
 QStringList ComboItems(const QComboBox* combo)
@@ -176,6 +180,10 @@ private slots:
              [](TestForm& f) { return f.Action->text(); }, "Help"},
             {"menu hint", 1, "Form1.ActAide.MHint;Opens help", [](TestForm& f) { return f.Action->statusTip(); },
              "Opens help"},
+            {"a menu's caption", 1, "Form1.MnuFichier.MCaption;File", [](TestForm& f) { return f.Menu->title(); },
+             "File"},
+            {"a menu's hint", 1, "Form1.MnuFichier.MHint;Files",
+             [](TestForm& f) { return f.Menu->menuAction()->statusTip(); }, "Files"},
             {"unknown property", 1, "Form1.BtnQuit.Font;Arial", quit, "Quitter"},
             {"unknown list letter", 1, "Form1.Memo1.X 1;x", memo, "un\ndeux"},
             {"unknown component", 1, "Form1.Nobody.Caption;x", quit, "Quitter"},
