@@ -201,24 +201,15 @@ void SetHint(QObject* component, const QString& text)
         throw ENoProperty();
 }
 
-void SetMenuCaption(QObject* component, const QString& text)
+// What a menu line changes: a menu item's action, or for a menu the action that shows it in its
+// parent (whose text is the menu's title).
+QAction* MenuAction(QObject* component)
 {
     if (auto* action = qobject_cast<QAction*>(component))
-        action->setText(Shown(text));
-    else if (auto* menu = qobject_cast<QMenu*>(component))
-        menu->setTitle(Shown(text));
-    else
-        throw ENoProperty();
-}
-
-void SetMenuHint(QObject* component, const QString& text)
-{
-    if (auto* action = qobject_cast<QAction*>(component))
-        action->setStatusTip(Shown(text));
-    else if (auto* menu = qobject_cast<QMenu*>(component))
-        menu->menuAction()->setStatusTip(Shown(text));
-    else
-        throw ENoProperty();
+        return action;
+    if (auto* menu = qobject_cast<QMenu*>(component))
+        return menu->menuAction();
+    throw ENoProperty();
 }
 
 // The first control the owner owns, at any depth, whose name equals name but for case. Qt's own
@@ -254,8 +245,8 @@ void ApplyLine(QObject* owner, const korvane::TTranslationLine& line)
     switch (line.property) {
     case korvane::TLineProperty::lpCaption: return SetCaption(component, text);
     case korvane::TLineProperty::lpHint: return SetHint(component, text);
-    case korvane::TLineProperty::lpMenuCaption: return SetMenuCaption(component, text);
-    case korvane::TLineProperty::lpMenuHint: return SetMenuHint(component, text);
+    case korvane::TLineProperty::lpMenuCaption: return MenuAction(component)->setText(Shown(text));
+    case korvane::TLineProperty::lpMenuHint: return MenuAction(component)->setStatusTip(Shown(text));
     case korvane::TLineProperty::lpListEntry: return SetListEntry(component, line.listLetter, text, line.listEntry);
     case korvane::TLineProperty::lpNone: throw ENoProperty();
     case korvane::TLineProperty::lpOther: return;  // any other property changes nothing

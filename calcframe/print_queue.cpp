@@ -30,11 +30,11 @@ public:
         return queue;
     }
 
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+    void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                 const TPrintCancel& cancelled) override
     {
         std::string error;
-        if (!Module().submit(queue, pdf_path, title, &cancelled, error))
+        if (!Module().submit(queue, pdfPath, title, &cancelled, error))
             Fail(cancelled, error);
     }
 
@@ -76,9 +76,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TPrintBackend> MakePrintModuleBackend(std::string module_path)
+std::unique_ptr<TPrintBackend> MakePrintModuleBackend(std::string modulePath)
 {
-    return std::make_unique<ModulePrintBackend>(std::move(module_path));
+    return std::make_unique<ModulePrintBackend>(std::move(modulePath));
 }
 
 std::unique_ptr<TPrintBackend> MakeSystemPrintBackend()

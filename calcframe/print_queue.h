@@ -49,7 +49,7 @@ public:
     // Hands a PDF file to the destination with its options and returns once the print system holds
     // the whole document; korvane::EPrinter with the cause when it does not (a job it created is
     // cancelled then).
-    virtual void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+    virtual void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                         const TPrintCancel& cancelled) = 0;
     // What draws the pictures' drawings on the page, asked on the window's thread once DefaultQueue
     // has returned; none by default, and the pictures are then printed as their pixels.
@@ -61,10 +61,10 @@ public:
 // programs' folder.
 inline constexpr const char* kPrintModuleFile = "korvane_print.so";
 
-// The print service (CUPS) through the module at module_path, which also draws the pictures'
+// The print service (CUPS) through the module at modulePath, which also draws the pictures'
 // drawings (the SVG library is loaded with it). Nothing is loaded until the first call; a module
 // that is missing or is not one gives korvane::EPrinter.
-std::unique_ptr<TPrintBackend> MakePrintModuleBackend(std::string module_path);
+std::unique_ptr<TPrintBackend> MakePrintModuleBackend(std::string modulePath);
 
 // The print service through the module beside the program.
 std::unique_ptr<TPrintBackend> MakeSystemPrintBackend();

@@ -50,14 +50,14 @@ std::optional<QPageLayout> QueuePageLayout(const korvane::PrintPage& page)
     return layout;
 }
 
-QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title,
+QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdfPath, const QString& title,
                 TDrawingRenderer drawings)
 {
     const std::optional<QPageLayout> layout =
         queue.page.HasPrintableArea() ? QueuePageLayout(queue.page) : std::nullopt;
     if (!layout)
         throw korvane::EPrinter("L'imprimante « " + queue.name + " » n'a pas de zone imprimable sur son papier");
-    QPdfWriter writer(pdf_path);
+    QPdfWriter writer(pdfPath);
     writer.setResolution(kPageResolution);
     writer.setTitle(title);
     writer.setCreator(title);

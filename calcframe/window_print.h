@@ -33,7 +33,7 @@ std::optional<QPageLayout> QueuePageLayout(const korvane::PrintPage& page);
 // size that keeps its proportions. Returns where the window lies, in page pixels from the page's
 // top-left corner; korvane::EPrinter when the queue has no printable area or the file cannot be
 // written.
-QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdf_path, const QString& title,
+QRect WritePage(QWidget& window, const TPrintQueue& queue, const QString& pdfPath, const QString& title,
                 TDrawingRenderer drawings);
 
 // One print of a window to the default queue.

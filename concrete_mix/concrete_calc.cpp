@@ -24,24 +24,24 @@ struct MixRow {
 
 const MixRow& RowOf(TUse use)
 {
-    static const MixRow beton1{
+    static const MixRow kBeton1{
         300, 720, 1165,
         "Vous avez besoin de :\r * %f Kg de ciment, soit\r      %d sacs de 25 Kg ou %d sacs de 35 Kg\r"
         " * %f m3 de sable, soit %f Kg\r * %f m3 de graviers, soit %f Kg"};
-    static const MixRow beton2{
+    static const MixRow kBeton2{
         350, 680, 1175,
         "Vous aurez besoin de :\r * %f Kg de ciment, soit\r      %d sacs de 25 Kg ou %d sacs de 35 Kg\r"
         " * %f m3 de sable, soit %f Kg\r * %f m3 de graviers, soit %f Kg"};
-    static const MixRow mortier1{
+    static const MixRow kMortier1{
         400, 680, 0,
         "Vous aurez besoin de :\r * %f Kg de ciment, soit\r      %d sacs de 25 Kg ou %d sacs de 35 Kg\r"
         " * %f m3 de sable, soit %f Kg"};
     switch (use) {
-    case TUse::Beton1: return beton1;
-    case TUse::Beton2: return beton2;
-    case TUse::Mortier1: return mortier1;
+    case TUse::Beton1: return kBeton1;
+    case TUse::Beton2: return kBeton2;
+    case TUse::Mortier1: return kMortier1;
     }
-    return beton1;
+    return kBeton1;
 }
 
 // Bulk ratios, the same for every use: m3 of sand per 720.2 kg, of gravel per 1165.2 kg.

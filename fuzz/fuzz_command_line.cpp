@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> arguments(fields.begin() + 6, fields.end());
 
     bool probed = false;
-    const auto ends_in_one = [&probed](const std::string& text) {
+    const auto endsInOne = [&probed](const std::string& text) {
         probed = true;
         return !text.empty() && text.back() == '1';
     };
     const korvane::ProgramAbout about{"concrete_mix", "Ciment, sable et gravier", "1.0.0"};
     const korvane::StartAnswer answer =
-        korvane::AnswerBeforeStart(arguments, about, environment, {ends_in_one, ends_in_one});
+        korvane::AnswerBeforeStart(arguments, about, environment, {endsInOne, endsInOne});
 
     std::optional<std::string> request;
     for (const std::string& argument : arguments) {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (request) {
-        FUZZ_CHECK(answer.exit_status == 0);
+        FUZZ_CHECK(answer.exitStatus == 0);
         FUZZ_CHECK(!probed);
         FUZZ_CHECK(answer.error.empty());
         if (*request == "--version")
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             FUZZ_CHECK(answer.out.starts_with("Utilisation : concrete_mix [--help | --version]\n") &&
                        answer.out.ends_with("\n"));
-    } else if (answer.exit_status) {
-        FUZZ_CHECK(*answer.exit_status == 1);
+    } else if (answer.exitStatus) {
+        FUZZ_CHECK(*answer.exitStatus == 1);
         FUZZ_CHECK(answer.out.empty());
         FUZZ_CHECK(answer.error.starts_with("concrete_mix : ") && answer.error.ends_with(".\n"));
         FUZZ_CHECK(answer.error.find('\n') == answer.error.size() - 1);

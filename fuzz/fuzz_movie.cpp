@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MovieLook look = LookAtMovie(path);
     const std::string& reason = look.problem;
     FUZZ_CHECK(StrictUtf8(reason));
-    const bool sound = look.may_play_sound;
+    const bool sound = look.soundPossible;
     FUZZ_CHECK(reason.empty() || sound);
 
     // The same movie, compressed: the length in its header covers the uncompressed movie only.
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& other = file.Write(compressed.data(), compressed.size());
         const MovieLook packedLook = LookAtMovie(other);
         FUZZ_CHECK(packedLook.problem.empty());
-        FUZZ_CHECK(packedLook.may_play_sound == sound);
+        FUZZ_CHECK(packedLook.soundPossible == sound);
     }
     return 0;
 }

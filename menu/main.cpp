@@ -89,9 +89,9 @@ TfmMain::TfmMain()
     Button1->setGeometry(280, 184, 137, 25);
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { korvane::Guarded([this] { Button1Click(); }); });
-    start_timer_.setSingleShot(true);
-    start_timer_.setInterval(0);
-    connect(&start_timer_, &QTimer::timeout, this, [this] { korvane::Guarded([this] { StartNext(); }); });
+    startTimer_.setSingleShot(true);
+    startTimer_.setInterval(0);
+    connect(&startTimer_, &QTimer::timeout, this, [this] { korvane::Guarded([this] { StartNext(); }); });
     korvane::Guarded([this] { FormCreate(); });
 }
 
@@ -99,9 +99,9 @@ void TfmMain::FormCreate()
 {
     const std::string program = Std(ProgramPath());
     const std::string folder = ExtractFilePath(program);
-    const std::string control_file = folder + "Flash.ocx";
-    if (!FileExists(control_file)) {
-        korvane::Application().ShowMessage(QString::fromStdString(control_file + " introuvable."));
+    const std::string controlFile = folder + "Flash.ocx";
+    if (!FileExists(controlFile)) {
+        korvane::Application().ShowMessage(QString::fromStdString(controlFile + " introuvable."));
         return;
     }
     const std::string movie = ChangeFileExt(program, ".swf");
@@ -123,7 +123,7 @@ void TfmMain::FormCreate()
             qCInfo(lcMenu).noquote() << "the Flash control cannot be created:" << ErrorText(std::current_exception());
             korvane::Application().ShowMessage(
                 QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant."));
-            ReportRegistration(RegisterControlLibrary(control_file, true));
+            ReportRegistration(RegisterControlLibrary(controlFile, true));
         }
     }
     if (!FlashControl) {
@@ -145,7 +145,7 @@ void TfmMain::FormCreate()
             qCWarning(lcMenu) << "no screen to cover: the window keeps its size";
     }
     if (screen) {
-        full_screen_ = true;
+        fullScreen_ = true;
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         const QRect desktop = screen->virtualGeometry();
         setMinimumSize(0, 0);
@@ -182,11 +182,11 @@ void TfmMain::ReportRegistration(const std::string& problem)
 
 void TfmMain::NoteSettingsFile(const std::string& settings)
 {
-    if (settings_noted_)
+    if (settingsNoted_)
         return;
     std::string bytes, problem;
     if (!ReadSettingsFile(settings, bytes, &problem)) {
-        settings_noted_ = true;
+        settingsNoted_ = true;
         qCWarning(lcMenu).noquote() << "settings file" << QString::fromStdString(settings) << QString::fromStdString(problem)
                                     << "- the defaults apply";
     }
@@ -227,14 +227,14 @@ void TfmMain::FlashFSCommand(const QString& command, const QString& args)
 void TfmMain::QueueStart(const std::string& file, const std::string& folder)
 {
     starts_.push_back({file, folder});
-    start_timer_.start();
+    startTimer_.start();
 }
 
 void TfmMain::QueueClose()
 {
     // The window closes once the command is handled and the actions after "exit" have run.
-    close_requested_ = true;
-    start_timer_.start();
+    closeRequested_ = true;
+    startTimer_.start();
 }
 
 void TfmMain::StartNext()
@@ -245,11 +245,11 @@ void TfmMain::StartNext()
         const PendingStart next = std::move(starts_.front());
         starts_.pop_front();
         if (!starts_.empty())
-            start_timer_.start();
+            startTimer_.start();
         ShellExecute(next.file, next.folder);
     }
-    if (starts_.empty() && close_requested_) {
-        close_requested_ = false;
+    if (starts_.empty() && closeRequested_) {
+        closeRequested_ = false;
         close();
     }
 }
@@ -260,8 +260,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
         qCInfo(lcMenu) << "closing:" << starts_.size() << "programs and documents not started";
         starts_.clear();
     }
-    close_requested_ = false;
-    start_timer_.stop();
+    closeRequested_ = false;
+    startTimer_.stop();
     QWidget::closeEvent(event);
 }
 
@@ -275,7 +275,7 @@ void TfmMain::resizeEvent(QResizeEvent* event)
 
 void TfmMain::showEvent(QShowEvent* event)
 {
-    if (!centred_ && !full_screen_) {
+    if (!centred_ && !fullScreen_) {
         centred_ = true;
         korvane::CentreOnScreen(this);
     }

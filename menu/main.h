@@ -33,10 +33,10 @@ public:
     // Set when start-up gave up: the program ends with exit code 0 before showing the window.
     bool Terminated() const { return terminated_; }
     // The window covers the whole virtual desktop.
-    bool FullScreen() const { return full_screen_; }
+    bool FullScreen() const { return fullScreen_; }
     // Programs and documents of commands not started yet, plus a close that "exit" asked for;
     // they are carried out in order, one per turn of the event loop.
-    int PendingActions() const { return static_cast<int>(starts_.size()) + (close_requested_ ? 1 : 0); }
+    int PendingActions() const { return static_cast<int>(starts_.size()) + (closeRequested_ ? 1 : 0); }
 
     // The program's own path, from which the control file, the movie and the settings file are
     // found; tests may set another.
@@ -63,12 +63,12 @@ private:
     void ReportRegistration(const std::string& problem);
 
     bool terminated_ = false;
-    bool full_screen_ = false;
+    bool fullScreen_ = false;
     bool centred_ = false;
-    bool settings_noted_ = false;
+    bool settingsNoted_ = false;
     std::deque<PendingStart> starts_;
-    bool close_requested_ = false;
-    QTimer start_timer_;
+    bool closeRequested_ = false;
+    QTimer startTimer_;
 };
 
 }  // namespace menu

@@ -25,8 +25,8 @@ inline QRect DevicePixels(const QRect& rect, const QWindow* window)
         return rect;
     const qreal ratio = screen->devicePixelRatio();
     const QPointF origin = screen->geometry().topLeft();
-    const QPointF top_left = origin + (QPointF(rect.topLeft()) - origin) * ratio;
-    return QRectF(top_left, QSizeF(rect.size()) * ratio).toRect();
+    const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
+    return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
 }
 
 // Has screen readers see every widget of class Widget through an Accessible(Widget*) interface;
@@ -35,8 +35,8 @@ template <class Widget, class Accessible>
 void InstallAccessibleFactory()
 {
     static const bool installed = [] {
-        QAccessible::installFactory([](const QString& class_name, QObject* object) -> QAccessibleInterface* {
-            if (class_name == QLatin1String(Widget::staticMetaObject.className()))
+        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+            if (className == QLatin1String(Widget::staticMetaObject.className()))
                 return new Accessible(static_cast<Widget*>(object));
             return nullptr;
         });

@@ -20,7 +20,7 @@ using namespace korvane_test;
 class CalculatorWaylandTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
 private slots:
     void initTestCase()
@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
         StartApplication();
     }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     void aVolumeTypedIsCalculated()
     {
@@ -42,7 +42,7 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY2(form.ResultText().contains(QStringLiteral("0,63 m3 de sable, soit 864,01 Kg")),
                  qPrintable(form.ResultText()));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 };
 

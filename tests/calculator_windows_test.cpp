@@ -45,13 +45,14 @@ struct Window {
     std::function<std::unique_ptr<calcframe::TForm1>()> create;
     std::vector<FieldName> fields;
     // The window at start: its title (also the application's), its heading, its size and the
-    // width of its panel, the result text and the calculate button's caption.
+    // width of its panel, the result text and the calculate button's caption ("Calculer" unless
+    // the window says otherwise).
     const char* title;
     const char* heading;
     QSize size;
     int panelWidth;
     const char* resultAtStart;
-    const char* button1;
+    const char* button1 = "Calculer";
     // The controls the Tab key goes through, in order, from the first field to the last control.
     std::vector<const char*> tabOrder;
 };
@@ -98,13 +99,12 @@ Window PaintWindow(paint::TVariant variant)
             .size = wall ? QSize(396, 414) : QSize(395, 374),
             .panelWidth = 300,
             .resultAtStart = kShortResult,
-            .button1 = "Calculer",
             .tabOrder = tabOrder};
 }
 
 const std::vector<Window>& Windows()
 {
-    static const std::vector<Window> windows{
+    static const std::vector<Window> kWindows{
         {.program = "concrete_mix",
          .create = Make<concrete_mix::TForm1>(),
          .fields = {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}},
@@ -113,7 +113,6 @@ const std::vector<Window>& Windows()
          .size = QSize(399, 337),
          .panelWidth = 300,
          .resultAtStart = kShortResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
         {.program = "roof_slope",
          .create = Make<roof_slope::TForm1>(),
@@ -142,7 +141,6 @@ const std::vector<Window>& Windows()
          .size = QSize(404, 54 + 245 + 26 + 6),
          .panelWidth = 313,
          .resultAtStart = kSpacedResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
                       "BtnQuit"}},
         {.program = "floor_tiles",
@@ -156,11 +154,10 @@ const std::vector<Window>& Windows()
          .size = QSize(404, 299),
          .panelWidth = 313,
          .resultAtStart = kSpacedResult,
-         .button1 = "Calculer",
          .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
                       "BtnQuit"}},
     };
-    return windows;
+    return kWindows;
 }
 
 // The English text the translation below gives a field's label.
@@ -245,7 +242,7 @@ QRect Scaled(const QRect& r, qreal scale)
 class CalculatorWindowsTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     static const Window& Current()
     {
@@ -255,7 +252,7 @@ class CalculatorWindowsTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
     void cleanup() { Select(0, {}); }
 
     void startsAsDesigned_data()
@@ -321,7 +318,7 @@ private slots:
             const QString expected = f.label ? Translated(f) : QString::fromUtf8(f.name);
             QCOMPARE(AccessibleName(translated->findChild<calcframe::TEdit*>(f.field)), expected);
         }
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void theResultPanelHoldsFourLines_data() { startsAsDesigned_data(); }
@@ -344,7 +341,7 @@ private slots:
         const std::unique_ptr<calcframe::TForm1> translated = w.create();
         QCOMPARE(translated->ResultText(), QStringLiteral("Une\r\ndeux\r\ntrois\r\nquatre"));
         VerifyThePanelHoldsTheText(*translated, 4);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     // Run on a screen scaled by QT_SCALE_FACTOR: the window reads as at device pixel ratio 1, only

@@ -15,6 +15,7 @@ target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJ
   "${PROJECT_SOURCE_DIR}/tests/support/memory_field.h"
   "${PROJECT_SOURCE_DIR}/tests/support/message_box_recorder.h"
   "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/switch_rows.h"
   "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
 
 # A test program: its sources, linked with the test helpers and the libraries given, built after

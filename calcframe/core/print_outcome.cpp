@@ -39,28 +39,28 @@ std::optional<std::string> DefaultIn(std::string_view file)
 
 }  // namespace
 
-std::optional<std::string> LpoptionsDefault(std::string_view user_file, std::string_view system_file)
+std::optional<std::string> LpoptionsDefault(std::string_view userFile, std::string_view systemFile)
 {
-    if (auto user = DefaultIn(user_file))
+    if (auto user = DefaultIn(userFile))
         return user;
-    return DefaultIn(system_file);
+    return DefaultIn(systemFile);
 }
 
-std::optional<ChosenPrinter> ChoosePrinter(const char* lpdest, const char* printer, std::string_view user_file,
-                                           std::string_view system_file)
+std::optional<ChosenPrinter> ChoosePrinter(const char* lpdest, const char* printer, std::string_view userFile,
+                                           std::string_view systemFile)
 {
     if (lpdest && *lpdest)
         return ChosenPrinter{lpdest, ChosenPrinter::By::Lpdest};
     if (printer && *printer && std::string_view(printer) != "lp")
         return ChosenPrinter{printer, ChosenPrinter::By::Printer};
-    if (auto name = LpoptionsDefault(user_file, system_file))
+    if (auto name = LpoptionsDefault(userFile, systemFile))
         return ChosenPrinter{*name, ChosenPrinter::By::Lpoptions};
     return std::nullopt;
 }
 
-std::string QueueReason(std::string_view state_message)
+std::string QueueReason(std::string_view stateMessage)
 {
-    const std::string_view reason = Trimmed(state_message);
+    const std::string_view reason = Trimmed(stateMessage);
     for (std::string_view plain : {"", "Paused", "Paused.", "Rejecting Jobs", "Rejecting Jobs.", "Ready", "Ready."})
         if (reason == plain)
             return {};

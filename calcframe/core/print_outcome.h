@@ -25,12 +25,12 @@ struct ChosenPrinter {
 
 // The default named by the contents of lpoptions files ("Default bureau/brouillon media=A4"):
 // the last "Default" line of the user's file, else of the system's.
-std::optional<std::string> LpoptionsDefault(std::string_view user_file, std::string_view system_file);
+std::optional<std::string> LpoptionsDefault(std::string_view userFile, std::string_view systemFile);
 
 // The destination chosen by the environment and the lpoptions files; nothing when the service's
 // default is used. Unset variables are nullopt; an empty one counts as unset.
-std::optional<ChosenPrinter> ChoosePrinter(const char* lpdest, const char* printer, std::string_view user_file,
-                                           std::string_view system_file);
+std::optional<ChosenPrinter> ChoosePrinter(const char* lpdest, const char* printer, std::string_view userFile,
+                                           std::string_view systemFile);
 
 // Why no page was printed.
 enum class PrintFault {
@@ -58,7 +58,7 @@ std::string PrintFaultText(const PrintFaultFacts& facts);
 
 // The reason a queue gives with its state, as worth showing: none when it only restates the state
 // ("Paused", "Rejecting Jobs.") or is empty.
-std::string QueueReason(std::string_view state_message);
+std::string QueueReason(std::string_view stateMessage);
 
 // How long one request may go unanswered, in seconds, before the service is said not to answer.
 inline constexpr double kPrintRequestTimeout = 5.0;

@@ -59,11 +59,11 @@ std::optional<double> Number(std::string_view text)
 // The "WxHin" or "WxHmm" part of a PWG self-describing name.
 std::optional<std::pair<int, int>> DimensionsPart(std::string_view part)
 {
-    double per_unit = 0;
+    double perUnit = 0;
     if (part.ends_with("in"))
-        per_unit = 2540;
+        perUnit = 2540;
     else if (part.ends_with("mm"))
-        per_unit = 100;
+        perUnit = 100;
     else
         return std::nullopt;
     part.remove_suffix(2);
@@ -74,7 +74,7 @@ std::optional<std::pair<int, int>> DimensionsPart(std::string_view part)
     const auto length = Number(part.substr(x + 1));
     if (!width || !length)
         return std::nullopt;
-    return std::pair{int(std::lround(*width * per_unit)), int(std::lround(*length * per_unit))};
+    return std::pair{int(std::lround(*width * perUnit)), int(std::lround(*length * perUnit))};
 }
 
 std::string_view Option(const PrintDestination& destination, std::string_view name)
@@ -213,7 +213,7 @@ PrintPage PageForDestination(const PrintDestination& destination)
                       : page.orientation == PrintOrientation::ReversePortrait  ? 2
                       : page.orientation == PrintOrientation::ReverseLandscape ? 3
                                                                                : 0;
-    const auto side = [&](int content_side) { return sheet[(content_side + 4 - turns) % 4]; };
+    const auto side = [&](int contentSide) { return sheet[(contentSide + 4 - turns) % 4]; };
     page.left = side(0);
     page.top = side(1);
     page.right = side(2);

@@ -309,8 +309,8 @@ bool Received(http_t* http, Watch& watch, int job)
     const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const wanted[] = {"job-state", "number-of-documents", "job-k-octets"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    static const char* const kWanted[] = {"job-state", "number-of-documents", "job-k-octets"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
     watch.Allow(korvane::kPrintRequestTimeout);
     const Ipp response(cupsDoRequest(http, request, "/"));
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
@@ -338,7 +338,7 @@ void CancelJob(cups_dest_t* dest, int job)
     }
 }
 
-bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
             const std::atomic<bool>* cancelled, std::string& error)
 {
     Watch watch;
@@ -352,7 +352,7 @@ bool Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::st
         }
         return Fail(failure, error);
     };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdf_path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = "Le document à imprimer n'a pas pu être préparé";
         return false;

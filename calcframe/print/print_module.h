@@ -28,7 +28,7 @@ struct TPrintModule {
     // Sends the PDF file to queue's destination and instance with queue's options; true only once
     // the service says it holds the whole document. A job that was created and failed afterwards,
     // or was cancelled before the service held the whole document, is cancelled.
-    bool (*submit)(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+    bool (*submit)(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                    const std::atomic<bool>* cancelled, std::string& error);
     // Draws a picture's SVG drawing on the page being drawn, on the window's thread. The module
     // holds the SVG library, so that it is loaded only by a program that prints.

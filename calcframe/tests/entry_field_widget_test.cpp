@@ -9,10 +9,8 @@
 #include <QTest>
 
 #include "calcframe/Unit1_Inter_1b.h"
-#include "calcframe/application.h"
 #include "calcframe/core/convertisseurs_utils.h"
 #include "calcframe/core/entry_fields.h"
-#include "common/core/fpenv.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/window_helpers.h"
 
@@ -42,10 +40,10 @@ public:
         FinishCreate({EditVol, _EditDeg, EditHautMur, EditLargR, _EditSurfMoins, EditCouches});
     }
 
-    void Button1Click() override { VolumeAtCalculation = EditVol->text(); }
+    void Button1Click() override { volumeAtCalculation = EditVol->text(); }
 
     TEdit *EditVol, *_EditDeg, *EditHautMur, *EditLargR, *_EditSurfMoins, *EditCouches;
-    QString VolumeAtCalculation;
+    QString volumeAtCalculation;
 };
 
 // Types a key script into a field: plain characters are typed; "\b" is Backspace, "\x7f"
@@ -71,15 +69,11 @@ void Type(TEdit* field, const QString& keys)
 class EntryFieldWidgetTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages_;
 
 private slots:
-    void initTestCase()
-    {
-        Application().Initialize();
-        korvane::SetDecimalSeparator(',');
-    }
-    void init() { messages.boxes.clear(); }
+    void initTestCase() { korvane_test::StartApplication(); }
+    void init() { korvane_test::StartTest(messages_); }
 
     void keySequences_data()
     {
@@ -127,7 +121,7 @@ private slots:
         if (field != QLatin1String("EditCouches"))
             QCOMPARE(edit->Tag(), tag);
         QCOMPARE(form.ResultText(), field == QLatin1String("EditCouches") ? kShortReset : kReset);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         if (text == QLatin1String("12") && keys.contains('\b'))
             QCOMPARE(edit->cursorPosition(), 2);  // the caret goes to the end
     }
@@ -193,7 +187,7 @@ private slots:
 
         // Clicking the calculate button repairs the field before the calculation reads it.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(form.VolumeAtCalculation, QStringLiteral("1"));
+        QCOMPARE(form.volumeAtCalculation, QStringLiteral("1"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
     }
 
@@ -211,30 +205,30 @@ private slots:
         else
             form.EditVol->insert(QStringLiteral("12a"));
         QCOMPARE(form.EditVol->text(), QStringLiteral("12a"));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[0].text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
         QCOMPARE(form.EditVol->Tag(), 8);
         QCOMPARE(form.ResultText(), QStringLiteral("résultat"));
 
         // A pasted NUL character does not cut the reported text short.
-        messages.boxes.clear();
+        messages_.boxes.clear();
         const QString withNul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
         form.EditVol->selectAll();
         form.EditVol->insert(withNul);
         QCOMPARE(form.EditVol->text(), withNul);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].text, "\"" + withNul + QStringLiteral("\" n'est pas une valeur correcte."));
 
         // With a non-number in the degree field, a typed digit is reported and not inserted.
-        messages.boxes.clear();
+        messages_.boxes.clear();
         form._EditDeg->selectAll();
         form._EditDeg->insert(QStringLiteral("x"));
-        messages.boxes.clear();
+        messages_.boxes.clear();
         Type(form._EditDeg, QStringLiteral("$1"));
         QCOMPARE(form._EditDeg->text(), QStringLiteral("x"));
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].text, QStringLiteral("\"x1\" n'est pas une valeur correcte."));
     }
 };
 

@@ -34,6 +34,7 @@
 #include "common/core/fpenv.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/scratch.h"
+#include "tests/support/switch_rows.h"
 #include "tests/support/window_helpers.h"
 
 using namespace calcframe;
@@ -111,12 +112,12 @@ public:
             throw korvane::EPrinter("Aucune imprimante par défaut n'est actuellement sélectionnée");
         return queue_;
     }
-    void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+    void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                 const TPrintCancel&) override
     {
         if (refuse)
             throw korvane::EPrinter("L'imprimante « " + queue.name + " » a refusé l'impression : client-error-not-possible");
-        QFile file(QString::fromStdString(pdf_path));
+        QFile file(QString::fromStdString(pdfPath));
         if (file.open(QIODevice::ReadOnly))
             submitted << file.readAll();
         titles << QString::fromStdString(title);
@@ -133,14 +134,14 @@ private:
 };
 
 // The pictures' drawings a stand-in renderer was asked for, with the size each was to fill.
-QStringList drawingsAsked;
+QStringList g_drawingsAsked;
 
 // A renderer of the pictures' drawings that draws a plain box in their place; or, with declines,
 // draws nothing and says it could not.
 template <bool declines>
 bool StandInDrawings(QPainter& painter, const QString& file, const QRectF& bounds)
 {
-    drawingsAsked << QStringLiteral("%1 %2x%3").arg(file).arg(bounds.width()).arg(bounds.height());
+    g_drawingsAsked << QStringLiteral("%1 %2x%3").arg(file).arg(bounds.width()).arg(bounds.height());
     if (!declines)
         painter.fillRect(bounds, Qt::darkGreen);
     return !declines;
@@ -180,11 +181,11 @@ Q_DECLARE_METATYPE(QueueFault)
 class FrameTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
-    QList<QUrl> opened;
+    korvane_test::MessageBoxRecorder messages_;
+    QList<QUrl> opened_;
 
 public slots:
-    void OpenUrl(const QUrl& url) { opened << url; }
+    void OpenUrl(const QUrl& url) { opened_ << url; }
 
 private slots:
     void initTestCase()
@@ -200,8 +201,8 @@ private slots:
     }
     void init()
     {
-        messages.boxes.clear();
-        opened.clear();
+        messages_.boxes.clear();
+        opened_.clear();
         korvane::SetRoundMode(korvane::TRoundingMode::rmNearest);
         TForm1::SetPrintBackend(nullptr);
     }
@@ -398,10 +399,10 @@ private slots:
         };
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(!restRan);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
-        QCOMPARE(messages.boxes[0].text, shown);
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages_.boxes[0].text, shown);
         // What the handler changed before the error stays, and so does its direction.
         QCOMPARE(form.ResultText(), QStringLiteral("avant"));
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmUp);
@@ -413,9 +414,7 @@ private slots:
 
     void printsTheClientAreaScaledToFitOnTheQueuesPage_data()
     {
-        QTest::addColumn<bool>("landscape");
-        QTest::newRow("portrait") << false;
-        QTest::newRow("landscape") << true;
+        korvane_test::AddSwitchRows("landscape", "portrait", "landscape");
     }
     void printsTheClientAreaScaledToFitOnTheQueuesPage()
     {
@@ -429,9 +428,9 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("Calculatrice d'essai"));
         QCOMPARE(backend->submitted.size(), 1);
         QCOMPARE(backend->titles, QStringList{QStringLiteral("Calculatrice d'essai")});
         const QByteArray pdf = backend->submitted[0];
@@ -478,31 +477,31 @@ private slots:
         QFETCH(TDrawingRenderer, drawings);
         QFETCH(bool, asked);
         QFETCH(bool, pixels);
-        drawingsAsked.clear();
+        g_drawingsAsked.clear();
         auto* backend = UseBackend(std::make_unique<StandInQueue>(OfficeQueue()));
         backend->drawings = drawings;
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(backend->submitted.size(), 1);
         const auto size = [](const QLabel* picture) {
             return QStringLiteral("%1x%2").arg(picture->pixmap().width()).arg(picture->pixmap().height());
         };
         const QStringList expected{QStringLiteral(":/assets/builder.svg ") + size(form.Image1),
                                    QStringLiteral(":/assets/logo.svg ") + size(form.Image2)};
-        QCOMPARE(drawingsAsked, asked ? expected : QStringList());
+        QCOMPARE(g_drawingsAsked, asked ? expected : QStringList());
         QCOMPARE(backend->submitted[0].contains("/Subtype /Image"), pixels);
 
         // Lent for the page only: the window drawn for paper afterwards has its pictures' pixels.
-        drawingsAsked.clear();
+        g_drawingsAsked.clear();
         QTemporaryDir own;
         QVERIFY(own.isValid());
         QPdfWriter again(own.filePath(QStringLiteral("again.pdf")));
         QPainter painter(&again);
         form.render(&painter);
         QVERIFY(painter.end());
-        QCOMPARE(drawingsAsked, QStringList());
+        QCOMPARE(g_drawingsAsked, QStringList());
     }
 
     void aQueueThatDoesNotTakeThePageIsReportedAsAnError_data()
@@ -535,8 +534,8 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{shown});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.Texts(), QStringList{shown});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
         QVERIFY(backend->submitted.isEmpty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -562,15 +561,15 @@ private slots:
         TestForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 1);
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QVERIFY2(messages.boxes[0].text.startsWith(QStringLiteral("Le module d'impression « ") + module +
+        QCOMPARE(messages_.boxes.size(), 1);
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY2(messages_.boxes[0].text.startsWith(QStringLiteral("Le module d'impression « ") + module +
                                                    QStringLiteral(" » est inutilisable : ")),
-                 qPrintable(messages.boxes[0].text));
+                 qPrintable(messages_.boxes[0].text));
         // The window goes on, and says so again on the next try.
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 2);
-        QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes.size(), 2);
+        QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
     }
 
     void theWindowStaysLiveWhileThePrintServerIsAsked()
@@ -598,12 +597,12 @@ private slots:
             QVERIFY(!form.grab().isNull());
             // ...and a second click starts no second job.
             QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-            QVERIFY(messages.boxes.isEmpty());
+            QVERIFY(messages_.boxes.isEmpty());
         };
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
         QVERIFY(looked);
         QCOMPARE(backend->submitted.size(), 1);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -621,7 +620,7 @@ private slots:
         const std::uint16_t control = korvane::Get8087CW();
         const int direction = std::fegetround();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(korvane::Get8087CW(), control);
         QCOMPARE(std::fegetround(), direction);
         QCOMPARE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
@@ -655,7 +654,7 @@ private slots:
                     throw EPrintCancelled();
                 return StandInQueue::DefaultQueue(cancelled);
             }
-            void Submit(const TPrintQueue& queue, const std::string& pdf_path, const std::string& title,
+            void Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                         const TPrintCancel& cancelled) override
             {
                 sent = true;
@@ -663,7 +662,7 @@ private slots:
                     QMetaObject::invokeMethod(qApp, whileSending, Qt::BlockingQueuedConnection);
                 if (cancelled)
                     throw EPrintCancelled();
-                StandInQueue::Submit(queue, pdf_path, title, cancelled);
+                StandInQueue::Submit(queue, pdfPath, title, cancelled);
             }
             std::function<void()> whileAsked;
             std::function<void()> whileSending;
@@ -694,7 +693,7 @@ private slots:
         QVERIFY(gaveUp);
         QCOMPARE(backend->sent, sending);
         QVERIFY(backend->submitted.isEmpty());
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         QCOMPARE(form.isVisible(), !closing);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(!form.findChild<QProgressDialog*>());
@@ -703,7 +702,7 @@ private slots:
         // The window prints again.
         backend->whileAsked = backend->whileSending = nullptr;
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         QCOMPARE(backend->submitted.size(), 1);
     }
 
@@ -738,8 +737,8 @@ private slots:
         form.show();
         QTest::mouseClick(form.Image1, Qt::LeftButton);
         QTest::mouseClick(form.Image2, Qt::LeftButton);
-        QCOMPARE(opened, (QList<QUrl>{QUrl(ProductAddress()), QUrl(PublisherAddress())}));
-        QVERIFY(messages.boxes.isEmpty());
+        QCOMPARE(opened_, (QList<QUrl>{QUrl(ProductAddress()), QUrl(PublisherAddress())}));
+        QVERIFY(messages_.boxes.isEmpty());
         // A click does not move the focus within the window.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -895,7 +894,7 @@ private slots:
         QVERIFY(picture->actionInterface());
         QVERIFY(picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(opened, QList<QUrl>{QUrl(PublisherAddress())});
+        QCOMPARE(opened_, QList<QUrl>{QUrl(PublisherAddress())});
     }
 
     void aLabelNamingAFieldShowsAnAmpersandAsItIs()

@@ -52,14 +52,14 @@ public:
     void Button1Click() override { SetResultText(QStringLiteral("Il faut 12,50 kg de ciment, soit 1 sac de 25 kg.")); }
 };
 
-bool Listening(const QByteArray& socket_path)
+bool Listening(const QByteArray& socketPath)
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.constData(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
@@ -106,8 +106,8 @@ QMap<int, int> Jobs(const QByteArray& socket)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 0);
-    static const char* const wanted[] = {"job-id", "job-state"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    static const char* const kWanted[] = {"job-id", "job-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
     const std::unique_ptr<ipp_t, void (*)(ipp_t*)> response(cupsDoRequest(http.get(), request, "/"), &ippDelete);
     if (!response)
         return {{0, -1}};
@@ -165,26 +165,26 @@ QRect InkedRect(const QImage& page)
 class PrintSchedulerTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
-    QTemporaryDir own;
-    QProcess cupsd;
-    QByteArray socketPath;
+    korvane_test::MessageBoxRecorder messages_;
+    QTemporaryDir own_;
+    QProcess cupsd_;
+    QByteArray socketPath_;
     // A print service that stops answering (silent_print_service.py), when a case starts one.
-    QProcess standIn;
+    QProcess standIn_;
 
     // Starts the stand-in service in mode ("silent", "stall") on a socket of its own; its address.
     QByteArray StartStandIn(const QString& mode, const QString& folder)
     {
         const QByteArray socket = QFile::encodeName(QDir(folder).filePath(QStringLiteral("silent.sock")));
-        standIn.setProcessChannelMode(QProcess::SeparateChannels);
-        standIn.setReadChannel(QProcess::StandardOutput);
-        standIn.start(QStringLiteral("python3"), {QFINDTESTDATA("silent_print_service.py"), mode,
-                                                  QFile::decodeName(socket), QFile::decodeName(socketPath)});
-        if (!standIn.waitForStarted())
+        standIn_.setProcessChannelMode(QProcess::SeparateChannels);
+        standIn_.setReadChannel(QProcess::StandardOutput);
+        standIn_.start(QStringLiteral("python3"), {QFINDTESTDATA("silent_print_service.py"), mode,
+                                                  QFile::decodeName(socket), QFile::decodeName(socketPath_)});
+        if (!standIn_.waitForStarted())
             return {};
-        if (!QTest::qWaitFor([&] { return Listening(socket) || standIn.state() == QProcess::NotRunning; }, 30000))
+        if (!QTest::qWaitFor([&] { return Listening(socket) || standIn_.state() == QProcess::NotRunning; }, 30000))
             return {};
-        return standIn.state() == QProcess::Running ? socket : QByteArray();
+        return standIn_.state() == QProcess::Running ? socket : QByteArray();
     }
 
     void SetVariable(const char* name, const QByteArray& value)
@@ -214,7 +214,7 @@ class PrintSchedulerTest : public QObject {
 
     QStringList SpooledDocuments() const
     {
-        return QDir(own.filePath(QStringLiteral("spool"))).entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
+        return QDir(own_.filePath(QStringLiteral("spool"))).entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
     }
 
     // The one document spooled since `before` was listed; empty when there is none or more than one.
@@ -223,7 +223,7 @@ class PrintSchedulerTest : public QObject {
         QStringList added = SpooledDocuments();
         for (const QString& name : before)
             added.removeOne(name);
-        return added.size() == 1 ? own.filePath(QStringLiteral("spool/") + added[0]) : QString();
+        return added.size() == 1 ? own_.filePath(QStringLiteral("spool/") + added[0]) : QString();
     }
 
     // Starts a scheduler of the test's own in root, with no queue; socket is where it listens.
@@ -284,17 +284,17 @@ private slots:
     void initTestCase()
     {
         Application().Initialize();
-        QVERIFY(own.isValid());
-        StartScheduler(own.path(), cupsd, socketPath);
+        QVERIFY(own_.isValid());
+        StartScheduler(own_.path(), cupsd_, socketPath_);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(QDir(own.path()).mkpath(QStringLiteral("home")));
-        QVERIFY(QDir(own.path()).mkpath(QStringLiteral("client")));
-        const auto in = [&](const char* folder) { return QFile::encodeName(own.filePath(QLatin1String(folder))); };
+        QVERIFY(QDir(own_.path()).mkpath(QStringLiteral("home")));
+        QVERIFY(QDir(own_.path()).mkpath(QStringLiteral("client")));
+        const auto in = [&](const char* folder) { return QFile::encodeName(own_.filePath(QLatin1String(folder))); };
 
         // This process, its tools and the print module talk to that scheduler only, with print
         // settings of the test's own.
-        qputenv("CUPS_SERVER", socketPath);
+        qputenv("CUPS_SERVER", socketPath_);
         qputenv("CUPS_SERVERROOT", in("client"));
         qputenv("HOME", in("home"));
         qunsetenv("PRINTER");
@@ -336,23 +336,23 @@ private slots:
     void cleanupTestCase()
     {
         TForm1::SetPrintBackend(nullptr);
-        if (cupsd.state() != QProcess::NotRunning) {
-            cupsd.terminate();
-            cupsd.waitForFinished(30000);
+        if (cupsd_.state() != QProcess::NotRunning) {
+            cupsd_.terminate();
+            cupsd_.waitForFinished(30000);
         }
     }
 
-    void init() { messages.boxes.clear(); }
+    void init() { messages_.boxes.clear(); }
 
     void cleanup()
     {
-        if (standIn.state() != QProcess::NotRunning) {
-            standIn.kill();
-            standIn.waitForFinished(30000);
+        if (standIn_.state() != QProcess::NotRunning) {
+            standIn_.kill();
+            standIn_.waitForFinished(30000);
         }
-        qputenv("CUPS_SERVER", socketPath);
-        qputenv("CUPS_SERVERROOT", QFile::encodeName(own.filePath(QStringLiteral("client"))));
-        qputenv("HOME", QFile::encodeName(own.filePath(QStringLiteral("home"))));
+        qputenv("CUPS_SERVER", socketPath_);
+        qputenv("CUPS_SERVERROOT", QFile::encodeName(own_.filePath(QStringLiteral("client"))));
+        qputenv("HOME", QFile::encodeName(own_.filePath(QStringLiteral("home"))));
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
     }
@@ -402,7 +402,7 @@ private slots:
         PrintedForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
 
         // The scheduler has the document as it was sent.
         const QString document = NewSpooledDocument(before);
@@ -420,7 +420,7 @@ private slots:
         // What the page shows: the window image from the top-left corner of the printable area,
         // wholly inside it, at the window's proportions, filling its width or its height.
         QProcess render;
-        const QString picture = own.filePath(QStringLiteral("page"));
+        const QString picture = own_.filePath(QStringLiteral("page"));
         render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                                   QStringLiteral("-singlefile"), document, picture});
         QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
@@ -478,8 +478,8 @@ private slots:
         PrintedForm form;
         form.show();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{shown});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.Texts(), QStringList{shown});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(SpooledDocuments(), before);
     }
 
@@ -531,7 +531,7 @@ private slots:
                 empty.waitForFinished(30000);
             }
         });
-        QByteArray server = socketPath;
+        QByteArray server = socketPath_;
         if (service == QLatin1String("empty")) {
             StartScheduler(folder.path(), empty, server);
             if (QTest::currentTestFailed())
@@ -558,7 +558,7 @@ private slots:
         SetVariable("LPDEST", lpdest);
         TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
         const QStringList before = SpooledDocuments();
-        const QMap<int, int> jobs = Jobs(socketPath);
+        const QMap<int, int> jobs = Jobs(socketPath_);
 
         PrintedForm form;
         form.show();
@@ -569,14 +569,14 @@ private slots:
         qInfo("%s: told after %lld ms", QTest::currentDataTag(), ms);
         if (shown.contains(QLatin1String("%1")))
             shown = shown.arg(QFile::decodeName(server));
-        QCOMPARE(messages.Texts(), QStringList{shown});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.Texts(), QStringList{shown});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
         // Told within a few request timeouts, not libcups' minute (a bound for a loaded machine).
         QVERIFY2(ms < 45000, qPrintable(QString::number(ms)));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // No job is left behind: none was made, or the one made was cancelled.
         QCOMPARE(SpooledDocuments(), before);
-        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+        QCOMPARE(NewJobsLeft(jobs, socketPath_), QStringList());
     }
 
     // The page of a calculator after a calculation is the window drawn for paper: text that can be
@@ -598,7 +598,7 @@ private slots:
         form.EditVol->setFocus();
         form.EditVol->selectAll();
         QTest::mouseClick(form.BtnPrint, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("L'impression a été lancée.")});
         const QString document = NewSpooledDocument(before);
         QVERIFY2(!document.isEmpty(), "not exactly one document was spooled");
         qInfo("page: %lld bytes", QFileInfo(document).size());
@@ -629,7 +629,7 @@ private slots:
         const QRect placed = form.LastPrintedRect();
         constexpr int kFiner = 4;
         const double resolution = 1200.0 * kFiner * form.width() / placed.width();
-        const QString picture = own.filePath(QStringLiteral("window"));
+        const QString picture = own_.filePath(QStringLiteral("window"));
         QVERIFY(Output(QStringLiteral("pdftocairo"),
                        {QStringLiteral("-r"), QString::number(resolution, 'f', 4), QStringLiteral("-x"),
                         QString::number(std::lround(placed.x() * resolution / 1200)), QStringLiteral("-y"),
@@ -666,13 +666,13 @@ private slots:
         qputenv("CUPS_SERVER", server);
         SetVariable("PRINTER", "bureau");
         TForm1::SetPrintBackend(MakePrintModuleBackend(KORVANE_PRINT_MODULE));
-        const QMap<int, int> jobs = Jobs(socketPath);
+        const QMap<int, int> jobs = Jobs(socketPath_);
         PrintedForm form;
         form.show();
         // The stand-in says when it holds the document back; the window handles it while it prints.
         bool quit = false;
-        connect(&standIn, &QProcess::readyReadStandardOutput, &form, [&] {
-            if (!quit && standIn.readAllStandardOutput().contains("stalled")) {
+        connect(&standIn_, &QProcess::readyReadStandardOutput, &form, [&] {
+            if (!quit && standIn_.readAllStandardOutput().contains("stalled")) {
                 quit = true;
                 QTest::mouseClick(form.BtnQuit, Qt::LeftButton);
             }
@@ -683,9 +683,9 @@ private slots:
         qInfo("the print ended %lld ms after it started", ended.elapsed());
         QVERIFY(quit);
         QVERIFY(!form.isVisible());
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+        QCOMPARE(NewJobsLeft(jobs, socketPath_), QStringList());
     }
 
     // The same in a program of its own, whose Quitter ends its message loop while the print is
@@ -696,7 +696,7 @@ private slots:
         QVERIFY(folder.isValid());
         const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
         QVERIFY(!server.isEmpty());
-        const QMap<int, int> jobs = Jobs(socketPath);
+        const QMap<int, int> jobs = Jobs(socketPath_);
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(server));
@@ -719,7 +719,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(!QFile::exists(log), qPrintable(log));
-        QCOMPARE(NewJobsLeft(jobs, socketPath), QStringList());
+        QCOMPARE(NewJobsLeft(jobs, socketPath_), QStringList());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -40,7 +41,7 @@ public:
     {
         setObjectName(name);
         // Every title the window had, the translated one before the one FormCreate sets.
-        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { Titles << title; });
+        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { titles << title; });
 
         Label1 = AddLabel(QStringLiteral("Label1"), QStringLiteral("Volume"), QPoint(8, 6));
         HintLabel = AddLabel(QStringLiteral("Hint"), QStringLiteral("Aide"), QPoint(8, 20));
@@ -65,13 +66,15 @@ public:
         Tabs->addTab(new QWidget, QStringLiteral("Onglet"));
         Action = new QAction(QStringLiteral("Aide"), this);
         Action->setObjectName(QStringLiteral("ActAide"));
+        Menu = new QMenu(QStringLiteral("Fichier"), this);
+        Menu->setObjectName(QStringLiteral("MnuFichier"));
         (new QTimer(this))->setObjectName(QStringLiteral("Timer1"));
 
         FinishCreate({Field, Radio});
     }
     void Button1Click() override {}
 
-    QStringList Titles;
+    QStringList titles;
     TLabel* Label1;
     TLabel* HintLabel;
     TEdit* Field;
@@ -82,6 +85,7 @@ public:
     QGroupBox* Group;
     QTabWidget* Tabs;
     QAction* Action;
+    QMenu* Menu;
 };
 
 QStringList ComboItems(const QComboBox* combo)
@@ -113,7 +117,7 @@ QString RadioTexts(const QGroupBox* group)
 class TranslationWindowTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
+    korvane_test::MessageBoxRecorder messages_;
 
     static void Select(std::int32_t language, const std::vector<std::string>& lines)
     {
@@ -123,7 +127,7 @@ class TranslationWindowTest : public QObject {
 
 private slots:
     void initTestCase() { Application().Initialize(); }
-    void init() { messages.boxes.clear(); }
+    void init() { messages_.boxes.clear(); }
     void cleanup() { Select(0, {}); }
 
     void withoutALanguageNothingChanges()
@@ -133,8 +137,8 @@ private slots:
         TestForm form;
         QCOMPARE(form.BtnQuit->text(), QStringLiteral("Quitter"));
         QCOMPARE(form.Label1->Caption(), QStringLiteral("Volume"));
-        QCOMPARE(form.Titles, QStringList{kTitle});
-        QCOMPARE(messages.boxes.size(), 0);
+        QCOMPARE(form.titles, QStringList{kTitle});
+        QCOMPARE(messages_.boxes.size(), 0);
     }
 
     // One line at a time on a fresh window, and what it changed.
@@ -176,17 +180,21 @@ private slots:
              [](TestForm& f) { return f.Action->text(); }, "Help"},
             {"menu hint", 1, "Form1.ActAide.MHint;Opens help", [](TestForm& f) { return f.Action->statusTip(); },
              "Opens help"},
+            {"a menu's caption", 1, "Form1.MnuFichier.MCaption;File", [](TestForm& f) { return f.Menu->title(); },
+             "File"},
+            {"a menu's hint", 1, "Form1.MnuFichier.MHint;Files",
+             [](TestForm& f) { return f.Menu->menuAction()->statusTip(); }, "Files"},
             {"unknown property", 1, "Form1.BtnQuit.Font;Arial", quit, "Quitter"},
             {"unknown list letter", 1, "Form1.Memo1.X 1;x", memo, "un\ndeux"},
             {"unknown component", 1, "Form1.Nobody.Caption;x", quit, "Quitter"},
         };
         for (const Case& c : cases) {
-            messages.boxes.clear();
+            messages_.boxes.clear();
             Select(c.language, {c.line});
             TestForm form;
             const QString actual = c.read(form);
             QVERIFY2(actual == c.expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.what), actual)));
-            QVERIFY2(messages.boxes.isEmpty(), c.what);
+            QVERIFY2(messages_.boxes.isEmpty(), c.what);
         }
     }
 
@@ -202,7 +210,7 @@ private slots:
     {
         Select(2, {"Form1.Caption;Calculatrice;Calculator", "Form1.LblTitre.Caption;Titre;Heading"});
         TestForm form;
-        QCOMPARE(form.Titles, (QStringList{QStringLiteral("Calculator"), kTitle}));
+        QCOMPARE(form.titles, (QStringList{QStringLiteral("Calculator"), kTitle}));
         QCOMPARE(form.windowTitle(), kTitle);
         QCOMPARE(form.LblTitre->Caption(), QStringLiteral("Titre\rsur deux lignes"));
     }
@@ -215,7 +223,7 @@ private slots:
         QCOMPARE(form.Field->text(), QStringLiteral("2,5"));
         QCOMPARE(form.Field->Tag(), 2);
         QCOMPARE(form.ResultText(), QString::fromUtf8(korvane::kResetText));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void failingLinesAreReportedAndTheOthersStillApplied()
@@ -243,8 +251,8 @@ private slots:
         QStringList expected;
         for (const int i : {4, 6, 7, 8, 9, 10, 11, 12, 13})
             expected << QString::number(i) + "=" + QString::fromStdString(lines[std::size_t(i)]);
-        QCOMPARE(messages.Texts(), expected);
-        for (const auto& box : messages.boxes)
+        QCOMPARE(messages_.Texts(), expected);
+        for (const auto& box : messages_.boxes)
             QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(form.BtnQuit->text(), QStringLiteral("Quit"));
         QCOMPARE(form.BtnPrint->text(), QStringLiteral("Print"));
@@ -260,7 +268,7 @@ private slots:
         const QString line = QStringLiteral("Form1.Image1.Caption;") + QString(300, QChar(0xE9));
         Select(1, {line.toStdString()});
         TestForm form;
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("0=") + line.left(200) + QChar(0x2026)});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("0=") + line.left(200) + QChar(0x2026)});
     }
 };
 

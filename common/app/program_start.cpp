@@ -28,21 +28,21 @@ std::optional<std::string> Variable(const char* name)
     return std::nullopt;
 }
 
-bool XServerAnswers(const std::string& display_name)
+bool XServerAnswers(const std::string& displayName)
 {
-    xcb_connection_t* connection = xcb_connect(display_name.c_str(), nullptr);
+    xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return answers;
 }
 
-bool WaylandCompositorAnswers(const std::string& socket_path)
+bool WaylandCompositorAnswers(const std::string& socketPath)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (socket_path.size() >= sizeof(address.sun_path))
+    if (socketPath.size() >= sizeof(address.sun_path))
         return false;
-    std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
@@ -66,7 +66,7 @@ std::optional<int> AnswerBeforeStart(int argc, char** argv, std::string_view sum
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.error.c_str(), stderr);
     std::fflush(stdout);
-    return answer.exit_status;
+    return answer.exitStatus;
 }
 
 }  // namespace korvane

@@ -72,9 +72,9 @@ std::vector<Kind> KindsTried(std::span<const std::string> arguments, const Displ
 {
     std::optional<std::string> platforms = QtOption(arguments, "platform");
     if (!platforms || platforms->empty())
-        platforms = environment.qt_qpa_platform;
+        platforms = environment.qtQpaPlatform;
     if (!platforms || platforms->empty()) {
-        if (environment.xdg_session_type == "wayland")
+        if (environment.xdgSessionType == "wayland")
             return {Kind::Wayland, Kind::X11};
         return {Kind::X11};
     }
@@ -102,21 +102,21 @@ bool Answers(Kind kind, std::span<const std::string> arguments, const DisplayEnv
         std::optional<std::string> name = QtOption(arguments, "display");
         if (!name)
             name = environment.display;
-        return name && !name->empty() && probes.x_server_answers(*name);
+        return name && !name->empty() && probes.xServerAnswers(*name);
     }
     case Kind::Wayland: {
-        if (environment.wayland_socket && !environment.wayland_socket->empty())
+        if (environment.waylandSocket && !environment.waylandSocket->empty())
             return true;
         // As the Wayland client library finds the compositor's socket.
-        std::string socket = environment.wayland_display.value_or("");
+        std::string socket = environment.waylandDisplay.value_or("");
         if (socket.empty())
             socket = "wayland-0";
         if (socket[0] != '/') {
-            if (!environment.xdg_runtime_dir || environment.xdg_runtime_dir->empty())
+            if (!environment.xdgRuntimeDir || environment.xdgRuntimeDir->empty())
                 return false;
-            socket = *environment.xdg_runtime_dir + "/" + socket;
+            socket = *environment.xdgRuntimeDir + "/" + socket;
         }
-        return probes.wayland_compositor_answers(socket);
+        return probes.waylandCompositorAnswers(socket);
     }
     }
     return false;

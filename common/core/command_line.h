@@ -24,25 +24,25 @@ struct ProgramAbout {
 
 // The environment variables that choose and reach a display; nullopt when unset.
 struct DisplayEnvironment {
-    std::optional<std::string> qt_qpa_platform{};   // QT_QPA_PLATFORM
-    std::optional<std::string> xdg_session_type{};  // XDG_SESSION_TYPE
-    std::optional<std::string> display{};           // DISPLAY
-    std::optional<std::string> wayland_display{};   // WAYLAND_DISPLAY
-    std::optional<std::string> wayland_socket{};    // WAYLAND_SOCKET, a connection handed down
-    std::optional<std::string> xdg_runtime_dir{};   // XDG_RUNTIME_DIR
+    std::optional<std::string> qtQpaPlatform{};   // QT_QPA_PLATFORM
+    std::optional<std::string> xdgSessionType{};  // XDG_SESSION_TYPE
+    std::optional<std::string> display{};         // DISPLAY
+    std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
+    std::optional<std::string> waylandSocket{};   // WAYLAND_SOCKET, a connection handed down
+    std::optional<std::string> xdgRuntimeDir{};   // XDG_RUNTIME_DIR
 };
 
 // Whether a display can be reached: an X server by its display name, a Wayland compositor by the
 // path of its socket.
 struct DisplayProbes {
-    std::function<bool(const std::string& display_name)> x_server_answers;
-    std::function<bool(const std::string& socket_path)> wayland_compositor_answers;
+    std::function<bool(const std::string& displayName)> xServerAnswers;
+    std::function<bool(const std::string& socketPath)> waylandCompositorAnswers;
 };
 
-// What the program must do. With exit_status set it writes out to standard output and error to
+// What the program must do. With exitStatus set it writes out to standard output and error to
 // standard error, and ends with that status without any window; otherwise it starts as usual.
 struct StartAnswer {
-    std::optional<int> exit_status;
+    std::optional<int> exitStatus;
     std::string out;
     std::string error;
 };

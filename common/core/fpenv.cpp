@@ -185,10 +185,10 @@ std::int32_t CheckedInt32(std::int64_t n)
 
 double RoundTo(double x, int digit)
 {
-    static const double factors[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4};
+    static const double kFactors[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4};
     if (digit < -4 || digit > 4)
         throw std::logic_error("RoundTo: digit out of range");
-    const double factor = factors[digit + 4];
+    const double factor = kFactors[digit + 4];
     const std::int64_t n = Round(FDiv(x, factor));
     return Narrow(FMul(static_cast<Extended>(n), factor));
 }

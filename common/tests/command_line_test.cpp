@@ -31,7 +31,7 @@ struct Case {
     std::vector<std::string> arguments;
     DisplayEnvironment environment;
     int status;             // -1: the program starts
-    const char* out_start;  // what standard output begins with
+    const char* outStart;  // what standard output begins with
     const char* error;
 };
 
@@ -45,20 +45,20 @@ TEST(AnswerBeforeStart, AnswersOrStartsAsTheCommandLineAndDisplaySay)
     const DisplayEnvironment nothing;
     DisplayEnvironment x11;
     x11.display = ":1";
-    DisplayEnvironment dead_x11;
-    dead_x11.display = ":9";
-    DisplayEnvironment wayland_session;
-    wayland_session.xdg_session_type = "wayland";
-    wayland_session.wayland_display = "wayland-1";
-    wayland_session.xdg_runtime_dir = "/run/user/1";
-    DisplayEnvironment wayland_without_session = wayland_session;
-    wayland_without_session.xdg_session_type.reset();
-    DisplayEnvironment dead_wayland_session = wayland_session;
-    dead_wayland_session.wayland_display = "wayland-9";
-    DisplayEnvironment wayland_session_with_x11 = dead_wayland_session;
-    wayland_session_with_x11.display = ":1";
-    const auto with_platform = [](DisplayEnvironment environment, const char* platform) {
-        environment.qt_qpa_platform = platform;
+    DisplayEnvironment deadX11;
+    deadX11.display = ":9";
+    DisplayEnvironment waylandSession;
+    waylandSession.xdgSessionType = "wayland";
+    waylandSession.waylandDisplay = "wayland-1";
+    waylandSession.xdgRuntimeDir = "/run/user/1";
+    DisplayEnvironment waylandWithoutSession = waylandSession;
+    waylandWithoutSession.xdgSessionType.reset();
+    DisplayEnvironment deadWaylandSession = waylandSession;
+    deadWaylandSession.waylandDisplay = "wayland-9";
+    DisplayEnvironment waylandSessionWithX11 = deadWaylandSession;
+    waylandSessionWithX11.display = ":1";
+    const auto withPlatform = [](DisplayEnvironment environment, const char* platform) {
+        environment.qtQpaPlatform = platform;
         return environment;
     };
 
@@ -71,34 +71,34 @@ TEST(AnswerBeforeStart, AnswersOrStartsAsTheCommandLineAndDisplaySay)
         {"not after --", {"--", "--help"}, x11, -1, "", ""},
         {"other arguments are left alone", {"-h", "--aide", "-version", "--help=1"}, x11, -1, "", ""},
         {"no display at all", {}, nothing, 1, "", kNoX11},
-        {"an empty DISPLAY", {}, with_platform(DisplayEnvironment{.display = ""}, ""), 1, "", kNoX11},
+        {"an empty DISPLAY", {}, withPlatform(DisplayEnvironment{.display = ""}, ""), 1, "", kNoX11},
         {"an X server that answers", {}, x11, -1, "", ""},
-        {"an X server that does not", {}, dead_x11, 1, "", kNoX11},
-        {"-display chooses the X server", {"-display", ":1"}, dead_x11, -1, "", ""},
+        {"an X server that does not", {}, deadX11, 1, "", kNoX11},
+        {"-display chooses the X server", {"-display", ":1"}, deadX11, -1, "", ""},
         {"--display too", {"--display", ":9"}, x11, 1, "", kNoX11},
-        {"a Wayland session", {}, wayland_session, -1, "", ""},
-        {"a Wayland session, its compositor gone", {}, dead_wayland_session, 1, "", kNoEither},
-        {"a Wayland session falls back to X11", {}, wayland_session_with_x11, -1, "", ""},
-        {"Qt chooses X11 outside a Wayland session", {}, wayland_without_session, 1, "", kNoX11},
-        {"QT_QPA_PLATFORM=wayland", {}, with_platform(wayland_without_session, "wayland"), -1, "", ""},
-        {"QT_QPA_PLATFORM=wayland without its compositor", {}, with_platform(x11, "wayland"), 1, "", kNoWayland},
-        {"QT_QPA_PLATFORM=xcb with options", {}, with_platform(wayland_session, "xcb:nograb"), 1, "", kNoX11},
-        {"a list is tried in order", {}, with_platform(x11, "wayland;xcb"), -1, "", ""},
-        {"offscreen needs no display", {}, with_platform(nothing, "offscreen"), -1, "", ""},
-        {"nor minimal, with options", {}, with_platform(nothing, "minimal:enable_fonts"), -1, "", ""},
-        {"-platform before QT_QPA_PLATFORM", {"-platform", "offscreen"}, with_platform(nothing, "xcb"), -1, "", ""},
-        {"--platform too", {"--platform", "xcb"}, with_platform(nothing, "offscreen"), 1, "", kNoX11},
-        {"a -platform without its value is Qt's to refuse", {"-platform"}, with_platform(nothing, "offscreen"), -1,
+        {"a Wayland session", {}, waylandSession, -1, "", ""},
+        {"a Wayland session, its compositor gone", {}, deadWaylandSession, 1, "", kNoEither},
+        {"a Wayland session falls back to X11", {}, waylandSessionWithX11, -1, "", ""},
+        {"Qt chooses X11 outside a Wayland session", {}, waylandWithoutSession, 1, "", kNoX11},
+        {"QT_QPA_PLATFORM=wayland", {}, withPlatform(waylandWithoutSession, "wayland"), -1, "", ""},
+        {"QT_QPA_PLATFORM=wayland without its compositor", {}, withPlatform(x11, "wayland"), 1, "", kNoWayland},
+        {"QT_QPA_PLATFORM=xcb with options", {}, withPlatform(waylandSession, "xcb:nograb"), 1, "", kNoX11},
+        {"a list is tried in order", {}, withPlatform(x11, "wayland;xcb"), -1, "", ""},
+        {"offscreen needs no display", {}, withPlatform(nothing, "offscreen"), -1, "", ""},
+        {"nor minimal, with options", {}, withPlatform(nothing, "minimal:enable_fonts"), -1, "", ""},
+        {"-platform before QT_QPA_PLATFORM", {"-platform", "offscreen"}, withPlatform(nothing, "xcb"), -1, "", ""},
+        {"--platform too", {"--platform", "xcb"}, withPlatform(nothing, "offscreen"), 1, "", kNoX11},
+        {"a -platform without its value is Qt's to refuse", {"-platform"}, withPlatform(nothing, "offscreen"), -1,
          "", ""},
-        {"help even where the display would fail", {"--help"}, dead_x11, 0, "Utilisation : ", ""},
+        {"help even where the display would fail", {"--help"}, deadX11, 0, "Utilisation : ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         probed.clear();
         const korvane::StartAnswer answer = AnswerBeforeStart(c.arguments, kAbout, c.environment, probes);
-        EXPECT_EQ(answer.exit_status.value_or(-1), c.status);
-        EXPECT_TRUE(answer.out.starts_with(c.out_start)) << answer.out;
-        EXPECT_EQ(answer.out.empty(), std::string(c.out_start).empty());
+        EXPECT_EQ(answer.exitStatus.value_or(-1), c.status);
+        EXPECT_TRUE(answer.out.starts_with(c.outStart)) << answer.out;
+        EXPECT_EQ(answer.out.empty(), std::string(c.outStart).empty());
         EXPECT_EQ(answer.error, c.error);
         // The answers to --help and --version never look for a display.
         if (c.status == 0) {
@@ -121,23 +121,23 @@ TEST(AnswerBeforeStart, HelpFitsOneScreen)
 TEST(AnswerBeforeStart, FindsTheWaylandSocketAsTheClientLibraryDoes)
 {
     const std::vector<std::pair<DisplayEnvironment, std::string>> cases = {
-        {{.wayland_display = "wayland-1", .xdg_runtime_dir = "/run/user/1"}, "/run/user/1/wayland-1"},
-        {{.wayland_display = "/tmp/ailleurs/wl", .xdg_runtime_dir = "/run/user/1"}, "/tmp/ailleurs/wl"},
-        {{.wayland_display = "", .xdg_runtime_dir = "/run/user/1"}, "/run/user/1/wayland-0"},
-        {{.xdg_runtime_dir = "/run/user/1"}, "/run/user/1/wayland-0"},
-        {{.wayland_display = "wayland-1"}, ""},
-        {{.wayland_display = "wayland-1", .wayland_socket = "5"}, ""},
+        {{.waylandDisplay = "wayland-1", .xdgRuntimeDir = "/run/user/1"}, "/run/user/1/wayland-1"},
+        {{.waylandDisplay = "/tmp/ailleurs/wl", .xdgRuntimeDir = "/run/user/1"}, "/tmp/ailleurs/wl"},
+        {{.waylandDisplay = "", .xdgRuntimeDir = "/run/user/1"}, "/run/user/1/wayland-0"},
+        {{.xdgRuntimeDir = "/run/user/1"}, "/run/user/1/wayland-0"},
+        {{.waylandDisplay = "wayland-1"}, ""},
+        {{.waylandDisplay = "wayland-1", .waylandSocket = "5"}, ""},
     };
     for (auto [environment, expected] : cases) {
         SCOPED_TRACE(expected);
-        environment.qt_qpa_platform = "wayland";
+        environment.qtQpaPlatform = "wayland";
         std::string probed;
         const korvane::DisplayProbes probes{[](const std::string&) { return false; },
                                             [&](const std::string& path) { probed = path; return true; }};
         const auto answer = AnswerBeforeStart({}, kAbout, environment, probes);
         EXPECT_EQ(probed, expected);
         // Without a runtime folder there is no socket to reach; a handed-down connection is enough.
-        EXPECT_EQ(answer.exit_status.has_value(), expected.empty() && !environment.wayland_socket);
+        EXPECT_EQ(answer.exitStatus.has_value(), expected.empty() && !environment.waylandSocket);
     }
 }
 

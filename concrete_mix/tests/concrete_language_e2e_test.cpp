@@ -14,12 +14,12 @@
 class ConcreteLanguageTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString program;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString program_;
 
     QStringList Messages() const
     {
-        QFile f(dir->filePath(QStringLiteral("messages.txt")));
+        QFile f(dir_->filePath(QStringLiteral("messages.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -28,10 +28,10 @@ class ConcreteLanguageTest : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        program = dir->filePath(QStringLiteral("concrete_mix"));
-        QVERIFY(QFile::copy(QStringLiteral(KORVANE_CONCRETE_MIX), program));
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        program_ = dir_->filePath(QStringLiteral("concrete_mix"));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANE_CONCRETE_MIX), program_));
     }
 
     // The messages a start shows, in order: the program goes on after them.
@@ -61,7 +61,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, messages);
-        const QString path = dir->filePath(QStringLiteral("concrete_mix.lng"));
+        const QString path = dir_->filePath(QStringLiteral("concrete_mix.lng"));
         QFile lng(path);
         QVERIFY(lng.open(QIODevice::WriteOnly));
         lng.write(file);
@@ -72,10 +72,10 @@ private slots:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir->filePath(QStringLiteral("messages.txt")));
+        env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir_->filePath(QStringLiteral("messages.txt")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, {});
+        process.start(program_, {});
         QVERIFY(process.waitForStarted());
         const auto stop = qScopeGuard([&process] {
             process.kill();

@@ -17,7 +17,7 @@ using namespace korvane_test;
 class ConcreteWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     // Sets the volume and chooses the use, without calculating.
     static void Enter(concrete_mix::TForm1& form, const QString& volume, QRadioButton* use)
@@ -35,7 +35,7 @@ class ConcreteWindowTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     // What every window shares (title, heading, size, tab order, captions within the panel) is in
     // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
@@ -80,7 +80,7 @@ private slots:
         concrete_mix::TForm1 form;
         form.show();
         Enter(form, volume, form.Panel1->findChild<QRadioButton*>(use));
-        VerifyTwoClicks(form, messages, text);
+        VerifyTwoClicks(form, messages_, text);
         if (QTest::currentTestFailed())
             return;
         // The whole result fits the result panel.
@@ -119,7 +119,7 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.EditVol->text(), QStringLiteral("1"));
         QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous avez besoin de :\r * 300,00 Kg")));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void aPastedNonNumberIsReportedAndKeepsTheResult()
@@ -133,8 +133,8 @@ private slots:
         form.EditVol->selectAll();
         form.EditVol->insert(QStringLiteral("12a"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 2);
-        for (const auto& box : messages.boxes) {
+        QCOMPARE(messages_.boxes.size(), 2);
+        for (const auto& box : messages_.boxes) {
             QCOMPARE(box.icon, QMessageBox::Critical);
             QCOMPARE(box.title, QStringLiteral("Calculatrice Béton - Mortier"));
             QCOMPARE(box.text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));

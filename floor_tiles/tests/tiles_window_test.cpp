@@ -23,7 +23,7 @@ const QString kResetText = QStringLiteral("Remplissez les champs puis appuyez de
 class TilesWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     static void Fill(floor_tiles::TForm1& form, const QString& surface, const QString& length, const QString& width,
                      const QString& perPack)
@@ -36,7 +36,7 @@ class TilesWindowTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     // What every window shares (title, heading, size, tab order, captions within the panel) is in
     // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
@@ -128,7 +128,7 @@ private slots:
         floor_tiles::TForm1 form;
         form.show();
         Fill(form, fields[0], fields[1], fields[2], fields[3]);
-        VerifyTwoClicks(form, messages, text);
+        VerifyTwoClicks(form, messages_, text);
         if (QTest::currentTestFailed())
             return;
         // Two lines, inside the result panel.
@@ -173,7 +173,7 @@ private slots:
         Fill(form, fields[0], fields[1], fields[2], fields[3]);
         QCOMPARE(form.ResultText(), kResetText);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        VerifyFaultReported(form, messages, QStringLiteral("Calculatrice Carrelage"), message, kResetText);
+        VerifyFaultReported(form, messages_, QStringLiteral("Calculatrice Carrelage"), message, kResetText);
         if (QTest::currentTestFailed())
             return;
 
@@ -181,7 +181,7 @@ private slots:
         Fill(form, QStringLiteral("10"), QStringLiteral("0,5"), QStringLiteral("0,25"), QStringLiteral("10"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.ResultText(), defaults);
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages_.boxes.size(), 1);
     }
 
     void pastedNonNumbersAreReportedWidthFirst()
@@ -198,10 +198,10 @@ private slots:
         }
         QCOMPARE(form.ResultText(), previous);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList({"\"0,5x\" n'est pas une valeur correcte.",
+        QCOMPARE(messages_.Texts(), QStringList({"\"0,5x\" n'est pas une valeur correcte.",
                                                 "\"0,25y\" n'est pas une valeur correcte.",
                                                 "\"0,25y\" n'est pas une valeur correcte."}));
-        for (const auto& box : messages.boxes)
+        for (const auto& box : messages_.boxes)
             QCOMPARE(box.title, QStringLiteral("Calculatrice Carrelage"));
         QCOMPARE(form.ResultText(), previous);
     }
@@ -235,7 +235,7 @@ private slots:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form.EditLargDalle->text(), QStringLiteral("1"));
         QCOMPARE(form.ResultText(), QStringLiteral("Vous avez besoin d'une dalle.\rIl vous faudra donc un paquet de dalles."));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 };
 

@@ -17,13 +17,13 @@ bool IsPlayerCommand(const std::string& command)
     return command == "showmenu" || command == "allowscale" || command == "fullscreen";
 }
 
-TCommandPlan DispatchCommand(const std::string& settings_file, const std::string& program_folder,
+TCommandPlan DispatchCommand(const std::string& settingsFile, const std::string& programFolder,
                              const std::string& command)
 {
     TCommandPlan plan;
     if (IsPlayerCommand(command))
         return plan;
-    const std::string value = GetPrivateProfileString("Command", command, "", settings_file);
+    const std::string value = GetPrivateProfileString("Command", command, "", settingsFile);
     TFieldSlots slots;
     plan.dropped = SplitFields('|', value, slots);
     const int last = LastFilledIndex(slots);
@@ -34,8 +34,8 @@ TCommandPlan DispatchCommand(const std::string& settings_file, const std::string
             plan.actions.push_back({.kind = TCommandAction::TKind::Close});
         } else if (!action.empty()) {
             // Settings files written on Windows name sub-folders with "\".
-            std::string file = program_folder + action;
-            std::replace(file.begin() + static_cast<std::ptrdiff_t>(program_folder.size()), file.end(), '\\', '/');
+            std::string file = programFolder + action;
+            std::replace(file.begin() + static_cast<std::ptrdiff_t>(programFolder.size()), file.end(), '\\', '/');
             std::string folder = ExtractFilePath(file);
             plan.actions.push_back(
                 {.kind = TCommandAction::TKind::Start, .file = std::move(file), .folder = std::move(folder)});

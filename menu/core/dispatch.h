@@ -40,12 +40,12 @@ struct TCommandPlan {
 // Commands the movie sends for the player itself; the launcher ignores them.
 bool IsPlayerCommand(const std::string& command);
 
-// What the window must do for command, from its actions read anew from settings_file, in order:
+// What the window must do for command, from its actions read anew from settingsFile, in order:
 // "exit" closes the launcher (the actions after it still run), any other non-empty action is a
-// file to start, relative to program_folder (which ends in "/"; "\" in an action counts as "/").
+// file to start, relative to programFolder (which ends in "/"; "\" in an action counts as "/").
 // When there is nothing to do, the plan shows "Non trouvé : " followed by the command. Nothing
 // for the player's own commands.
-TCommandPlan DispatchCommand(const std::string& settings_file, const std::string& program_folder,
+TCommandPlan DispatchCommand(const std::string& settingsFile, const std::string& programFolder,
                              const std::string& command);
 
 }  // namespace menu

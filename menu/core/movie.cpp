@@ -275,16 +275,16 @@ MovieLook LookAtMovie(const std::string& path, std::uint64_t limit)
         return look;
     }
     }
-    look.may_play_sound = BodyMayPlaySound(body);
+    look.soundPossible = BodyMayPlaySound(body);
     look.buttons = FindMovieButtons(body, header[3]);
     if (look.buttons.Any())
-        look.with_frame_commands = MovieWithFrameCommands(body, header[3]);
+        look.withFrameCommands = MovieWithFrameCommands(body, header[3]);
     return look;
 }
 
 bool MovieMayPlaySound(const std::string& path)
 {
-    return LookAtMovie(path).may_play_sound;
+    return LookAtMovie(path).soundPossible;
 }
 
 std::string CheckMovieFile(const std::string& path)

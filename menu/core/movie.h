@@ -33,7 +33,7 @@ struct MovieButton {
 
 // The buttons of the movie's main timeline (those inside other clips are not looked for).
 struct MovieButtons {
-    double stage_width = 0, stage_height = 0;  // pixels
+    double stageWidth = 0, stageHeight = 0;  // pixels
     // The buttons on the stage at a frame, in the order Tab moves through them: top to bottom,
     // then left to right, by their drawn top-left corners, as the player orders them.
     std::vector<std::vector<MovieButton>> sets;
@@ -62,11 +62,11 @@ struct MovieLook {
     // fichier est trop volumineux", ...).
     std::string problem;
     // As MovieMayPlaySound.
-    bool may_play_sound = true;
+    bool soundPossible = true;
     // Its buttons; none for an LZMA-compressed movie, or where its data cannot be read.
     MovieButtons buttons;
     // When it shows buttons: the movie as MovieWithFrameCommands makes it.
-    std::vector<unsigned char> with_frame_commands;
+    std::vector<unsigned char> withFrameCommands;
 };
 MovieLook LookAtMovie(const std::string& path, std::uint64_t limit = kMovieByteLimit);
 
@@ -81,7 +81,7 @@ std::string CheckMovieFile(const std::string& path);
 // imports nothing, and its scripts neither name a sound, stream, microphone or camera nor load
 // another movie (getURL into a level or a clip, loadMovie, a URL made at run time). Anything it
 // cannot read, an LZMA-compressed movie or clip event scripts included, counts as sound. The
-// same as LookAtMovie(path).may_play_sound.
+// same as LookAtMovie(path).soundPossible.
 bool MovieMayPlaySound(const std::string& path);
 
 }  // namespace menu

@@ -68,7 +68,7 @@ struct Definitions {
     std::unordered_map<std::uint16_t, SwfRect> bounds;        // shapes and texts
     std::unordered_map<std::uint16_t, std::string> texts;     // edit texts and static texts
     std::unordered_map<std::uint16_t, std::vector<ButtonPart>> buttons;
-    std::unordered_map<std::uint16_t, std::vector<std::uint16_t>> font_codes;  // glyph -> character
+    std::unordered_map<std::uint16_t, std::vector<std::uint16_t>> fontCodes;  // glyph -> character
     std::uint8_t version = 6;
 };
 
@@ -166,8 +166,8 @@ void ReadStaticText(SwfReader& tag, bool alpha, Definitions& defs)
     const std::uint16_t id = tag.U16();
     defs.bounds[id] = tag.Rect();
     tag.Matrix();
-    const int glyph_bits = tag.U8();
-    const int advance_bits = tag.U8();
+    const int glyphBits = tag.U8();
+    const int advanceBits = tag.U8();
     std::string text;
     const std::vector<std::uint16_t>* codes = nullptr;
     for (;;) {
@@ -175,8 +175,8 @@ void ReadStaticText(SwfReader& tag, bool alpha, Definitions& defs)
         if (flags == 0)
             break;
         if (flags & 0x08) {
-            const auto font = defs.font_codes.find(tag.U16());
-            codes = font == defs.font_codes.end() ? nullptr : &font->second;
+            const auto font = defs.fontCodes.find(tag.U16());
+            codes = font == defs.fontCodes.end() ? nullptr : &font->second;
         }
         if (flags & 0x04)
             tag.Skip(alpha ? 4 : 3);
@@ -190,8 +190,8 @@ void ReadStaticText(SwfReader& tag, bool alpha, Definitions& defs)
             tag.Skip(2);
         const int count = tag.U8();
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t glyph = tag.Bits(glyph_bits);
-            tag.Bits(advance_bits);
+            const std::uint32_t glyph = tag.Bits(glyphBits);
+            tag.Bits(advanceBits);
             if (codes && glyph < codes->size())
                 korvane::AppendUtf8(text, (*codes)[glyph]);
         }
@@ -210,19 +210,19 @@ void ReadFont(SwfReader& tag, Definitions& defs)
     const std::uint16_t glyphs = tag.U16();
     if (glyphs == 0)
         return;
-    const bool wide_offsets = flags & 0x08;
-    const bool wide_codes = flags & 0x04;
+    const bool wideOffsets = flags & 0x08;
+    const bool wideCodes = flags & 0x04;
     const unsigned char* offsets = tag.Position();
-    tag.Skip(std::size_t{glyphs} * (wide_offsets ? 4 : 2));
-    const std::uint32_t code_table = wide_offsets ? tag.U32() : tag.U16();
+    tag.Skip(std::size_t{glyphs} * (wideOffsets ? 4 : 2));
+    const std::uint32_t codeTable = wideOffsets ? tag.U32() : tag.U16();
     const std::size_t read = static_cast<std::size_t>(tag.Position() - offsets);
-    if (code_table < read)
+    if (codeTable < read)
         return;
-    tag.Skip(code_table - read);
+    tag.Skip(codeTable - read);
     std::vector<std::uint16_t> codes(glyphs);
     for (std::uint16_t& code : codes)
-        code = wide_codes ? tag.U16() : tag.U8();
-    defs.font_codes[id] = std::move(codes);
+        code = wideCodes ? tag.U16() : tag.U8();
+    defs.fontCodes[id] = std::move(codes);
 }
 
 // DefineFontInfo, DefineFontInfo2: the code table of a DefineFont, all that follows.
@@ -230,13 +230,13 @@ void ReadFontInfo(SwfReader& tag, bool second, Definitions& defs)
 {
     const std::uint16_t id = tag.U16();
     tag.Skip(tag.U8());  // name
-    const bool wide_codes = (tag.U8() & 0x01) != 0;
+    const bool wideCodes = (tag.U8() & 0x01) != 0;
     if (second)
         tag.Skip(1);  // language
     std::vector<std::uint16_t> codes;
     while (!tag.AtEnd())
-        codes.push_back(wide_codes ? tag.U16() : tag.U8());
-    defs.font_codes[id] = std::move(codes);
+        codes.push_back(wideCodes ? tag.U16() : tag.U8());
+    defs.fontCodes[id] = std::move(codes);
 }
 
 void SkipFilters(SwfReader& tag)
@@ -341,10 +341,10 @@ MovieButton Describe(const std::vector<ButtonPart>& parts, const SwfMatrix& plac
     }
     const SwfRect& where = drawn.Empty() ? hit : drawn;
     if (!where.Empty()) {
-        button.x = where.x_min / kTwipsPerPixel;
-        button.y = where.y_min / kTwipsPerPixel;
-        button.width = (where.x_max - where.x_min) / kTwipsPerPixel;
-        button.height = (where.y_max - where.y_min) / kTwipsPerPixel;
+        button.x = where.xMin / kTwipsPerPixel;
+        button.y = where.yMin / kTwipsPerPixel;
+        button.width = (where.xMax - where.xMin) / kTwipsPerPixel;
+        button.height = (where.yMax - where.yMin) / kTwipsPerPixel;
     }
     return button;
 }
@@ -368,15 +368,15 @@ std::vector<MovieButton> ButtonsOnStage(const std::map<std::uint16_t, Placed>& s
     return buttons;
 }
 
-// Calls tag_at(code, tag, start, end) for each tag of the main timeline, start and end framing its
+// Calls tagAt(code, tag, start, end) for each tag of the main timeline, start and end framing its
 // header and data; stops after End.
 template <class TagAt>
-void WalkTags(SwfReader r, TagAt&& tag_at)
+void WalkTags(SwfReader r, TagAt&& tagAt)
 {
     while (!r.AtEnd()) {
         const unsigned char* start = r.Position();
         SwfTag tag = NextTag(r);
-        tag_at(tag.code, tag.data, start, r.Position());
+        tagAt(tag.code, tag.data, start, r.Position());
         if (tag.code == kEnd)
             return;
     }
@@ -412,8 +412,8 @@ MovieButtons FindMovieButtons(const std::vector<unsigned char>& body, std::uint8
     try {
         SwfRect rect;
         SwfReader tags = TagsOf(body.data(), body.data() + body.size(), &rect);
-        found.stage_width = (rect.x_max - rect.x_min) / kTwipsPerPixel;
-        found.stage_height = (rect.y_max - rect.y_min) / kTwipsPerPixel;
+        found.stageWidth = (rect.xMax - rect.xMin) / kTwipsPerPixel;
+        found.stageHeight = (rect.yMax - rect.yMin) / kTwipsPerPixel;
         WalkTags(tags, [&](std::uint16_t code, SwfReader& tag, const unsigned char*, const unsigned char*) {
             // A definition that cannot be read is left out; the others still count.
             try {
@@ -479,7 +479,7 @@ MovieButtons FindMovieButtons(const std::vector<unsigned char>& body, std::uint8
 std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned char>& body, std::uint8_t version)
 {
     // DoAction: GetURL("FSCommand:" + the command, the frame's number), End.
-    const auto frame_script = [](std::size_t frame) {
+    const auto frameScript = [](std::size_t frame) {
         const std::string url = std::string("FSCommand:") + kFrameCommand;
         const std::string target = std::to_string(frame);
         std::vector<unsigned char> action;
@@ -509,7 +509,7 @@ std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned cha
             if (code == kFileAttributes && (tag.U8() & 0x08))
                 script3 = true;
             if (code == kShowFrame && frame < kMostFrames) {
-                const std::vector<unsigned char> script = frame_script(frame++);
+                const std::vector<unsigned char> script = frameScript(frame++);
                 out.insert(out.end(), script.begin(), script.end());
             }
             out.insert(out.end(), start, end);

@@ -95,7 +95,7 @@ bool CallLibraryEntry(const std::string& fileName, const std::string& entryName,
         g_cursor.showWait();
     const unsigned savedMode =
         SetErrorMode(kSemNoOpenFileErrorBox | (failCriticalErrors ? kSemFailCriticalErrors : 0u));
-    Finally restore_state([&] {
+    Finally restoreState([&] {
         if (!savedDir.empty())
             SetCurrentDir(savedDir);
         SetErrorMode(savedMode);

@@ -27,10 +27,10 @@ struct SwfMatrix {
     }
 };
 
-// An axis-aligned rectangle in twips; empty when x_min > x_max.
+// An axis-aligned rectangle in twips; empty when xMin > xMax.
 struct SwfRect {
-    double x_min = 1, x_max = 0, y_min = 1, y_max = 0;
-    bool Empty() const { return x_min > x_max || y_min > y_max; }
+    double xMin = 1, xMax = 0, yMin = 1, yMax = 0;
+    bool Empty() const { return xMin > xMax || yMin > yMax; }
     void Unite(const SwfRect& r)
     {
         if (r.Empty())
@@ -39,10 +39,10 @@ struct SwfRect {
             *this = r;
             return;
         }
-        x_min = std::min(x_min, r.x_min);
-        x_max = std::max(x_max, r.x_max);
-        y_min = std::min(y_min, r.y_min);
-        y_max = std::max(y_max, r.y_max);
+        xMin = std::min(xMin, r.xMin);
+        xMax = std::max(xMax, r.xMax);
+        yMin = std::min(yMin, r.yMin);
+        yMax = std::max(yMax, r.yMax);
     }
     // The smallest rectangle holding this one once transformed.
     SwfRect Transformed(const SwfMatrix& m) const
@@ -50,8 +50,8 @@ struct SwfRect {
         if (Empty())
             return *this;
         SwfRect out;
-        for (const double x : {x_min, x_max}) {
-            for (const double y : {y_min, y_max}) {
+        for (const double x : {xMin, xMax}) {
+            for (const double y : {yMin, yMax}) {
                 const double px = m.a * x + m.c * y + m.tx;
                 const double py = m.b * x + m.d * y + m.ty;
                 out.Unite({px, px, py, py});
@@ -158,10 +158,10 @@ public:
         Align();
         const int n = static_cast<int>(Bits(5));
         SwfRect r;
-        r.x_min = SignedBits(n);
-        r.x_max = SignedBits(n);
-        r.y_min = SignedBits(n);
-        r.y_max = SignedBits(n);
+        r.xMin = SignedBits(n);
+        r.xMax = SignedBits(n);
+        r.yMin = SignedBits(n);
+        r.yMax = SignedBits(n);
         Align();
         return r;
     }

@@ -32,11 +32,11 @@ FlashControl::FlashControl()
       bridge_(new Bridge(page_)),
       view_(new PlayerView())
 {
-    QFile channel_script(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (channel_script.open(QIODevice::ReadOnly)) {
+    QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (channelScript.open(QIODevice::ReadOnly)) {
         QWebEngineScript script;
         script.setName(QStringLiteral("qwebchannel"));
-        script.setSourceCode(QString::fromUtf8(channel_script.readAll()));
+        script.setSourceCode(QString::fromUtf8(channelScript.readAll()));
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);
         script.setWorldId(QWebEngineScript::MainWorld);
         page_->scripts().insert(script);
@@ -73,9 +73,9 @@ FlashControl::FlashControl()
     page_->setWebChannel(channel_);
 
     // Only the player page's own load counts: the page never goes anywhere else.
-    auto first_load = std::make_shared<QMetaObject::Connection>();
-    *first_load = QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [this, first_load](bool ok) {
-        QObject::disconnect(*first_load);
+    auto firstLoad = std::make_shared<QMetaObject::Connection>();
+    *firstLoad = QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [this, firstLoad](bool ok) {
+        QObject::disconnect(*firstLoad);
         if (!ok)
             Fail(QStringLiteral("le lecteur Flash ne démarre pas"), QStringLiteral("the player page did not load"), true);
     });
@@ -113,7 +113,7 @@ FlashControl::~FlashControl()
 {
     // Nothing reaches the host while the engine shuts down.
     handler_ = nullptr;
-    error_handler_ = nullptr;
+    errorHandler_ = nullptr;
     // The view and its page go before the profile they use.
     delete view_;
     delete page_;
@@ -132,7 +132,7 @@ void FlashControl::LoadMovie(int layer, const QString& url)
         qCWarning(lcFlash) << "only layer 0 is played; ignoring layer" << layer;
         return;
     }
-    movie_requested_ = true;
+    movieRequested_ = true;
     reported_ = false;
     if (!broken_.isEmpty()) {
         Fail(broken_, QString(), false);
@@ -148,11 +148,11 @@ void FlashControl::LoadMovie(int layer, const QString& url)
             Fail(QString::fromStdString(look.problem), address.toLocalFile(), false);
             return;
         }
-        load.audio = look.may_play_sound;
+        load.audio = look.soundPossible;
         load.buttons = look.buttons;
-        load.frame_commands = !look.with_frame_commands.empty();
-        const QByteArray bytes(reinterpret_cast<const char*>(look.with_frame_commands.data()),
-                               qsizetype(look.with_frame_commands.size()));
+        load.frameCommands = !look.withFrameCommands.empty();
+        const QByteArray bytes(reinterpret_cast<const char*>(look.withFrameCommands.data()),
+                               qsizetype(look.withFrameCommands.size()));
         load.url = scheme_->SetMovie(address.toLocalFile(), bytes).toString();
     }
     if (ready_)
@@ -167,17 +167,17 @@ void FlashControl::Fail(const QString& reason, const QString& detail, bool playe
         qCWarning(lcFlash).noquote() << "cannot play:" << reason << "-" << detail;
     if (player && broken_.isEmpty())
         broken_ = reason;
-    if (!movie_requested_ || reported_)
+    if (!movieRequested_ || reported_)
         return;
     reported_ = true;
     pending_.reset();
-    if (error_handler_)
-        error_handler_(reason);
+    if (errorHandler_)
+        errorHandler_(reason);
 }
 
 void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
 {
-    error_handler_ = std::move(handler);
+    errorHandler_ = std::move(handler);
 }
 
 void FlashControl::RunLoad(const Load& load)
@@ -185,7 +185,7 @@ void FlashControl::RunLoad(const Load& load)
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{load.url}).toJson(QJsonDocument::Compact));
     page_->audioOff = !load.audio;
     view_->SetMovie(load.buttons);
-    const QString buttons = MovieButtonsJson(load.buttons, load.frame_commands);
+    const QString buttons = MovieButtonsJson(load.buttons, load.frameCommands);
     page_->runJavaScript(QStringLiteral("loadMovie(%1[0], %2, %3);")
                              .arg(literal, load.audio ? QStringLiteral("true") : QStringLiteral("false"),
                                   buttons.isEmpty() ? QStringLiteral("null") : buttons));

@@ -42,7 +42,7 @@ private:
         QString url;
         bool audio = true;  // whether the movie may play sound (without, the engine opens no audio output)
         menu::MovieButtons buttons = {};
-        bool frame_commands = false;  // the movie served says which frame it reached
+        bool frameCommands = false;  // the movie served says which frame it reached
     };
     void RunLoad(const Load& load);
     // The movie cannot be played: reason for the user (French), detail for the log. Reported once
@@ -58,9 +58,9 @@ private:
     bool ready_ = false;
     std::optional<Load> pending_;
     std::function<void(const QString&, const QString&)> handler_;
-    std::function<void(const QString&)> error_handler_;
+    std::function<void(const QString&)> errorHandler_;
     QString broken_;  // why the player cannot play anything, found before a movie was asked for
-    bool movie_requested_ = false;
+    bool movieRequested_ = false;
     bool reported_ = false;
 };
 

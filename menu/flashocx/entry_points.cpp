@@ -20,21 +20,21 @@
 namespace {
 
 // Why the last registration call failed, for the host (KorvaneRegistrationError).
-std::string g_registration_error;
+std::string g_registrationError;
 
 // The entry points are plain C: what goes wrong is said on the log, in the status code and
 // through KorvaneRegistrationError, never thrown at the caller.
 template <class Action>
 std::int32_t RegistrationStatus(const char* entry, Action&& action) noexcept
 {
-    g_registration_error.clear();
+    g_registrationError.clear();
     try {
         action();
         return 0;
     } catch (const std::exception& e) {
         qCWarning(flashocx::lcFlash).noquote() << entry << "failed:" << QString::fromStdString(e.what());
         try {
-            g_registration_error = e.what();
+            g_registrationError = e.what();
         } catch (...) {
         }
     } catch (...) {
@@ -54,7 +54,7 @@ extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer
 
 extern "C" __attribute__((visibility("default"))) const char* KorvaneRegistrationError()
 {
-    return g_registration_error.c_str();
+    return g_registrationError.c_str();
 }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t DllUnregisterServer()

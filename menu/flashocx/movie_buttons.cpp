@@ -21,7 +21,7 @@
 
 namespace flashocx {
 
-QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frameCommands)
 {
     bool any = false;
     QJsonArray sets;
@@ -42,11 +42,11 @@ QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands)
     QJsonArray frames;
     for (const std::size_t set : buttons.frames)
         frames.append(qint64(set));
-    const QJsonObject movie{{QStringLiteral("width"), buttons.stage_width},
-                            {QStringLiteral("height"), buttons.stage_height},
+    const QJsonObject movie{{QStringLiteral("width"), buttons.stageWidth},
+                            {QStringLiteral("height"), buttons.stageHeight},
                             {QStringLiteral("sets"), sets},
                             {QStringLiteral("frames"), frames},
-                            {QStringLiteral("frameCommands"), frame_commands}};
+                            {QStringLiteral("frameCommands"), frameCommands}};
     return QString::fromUtf8(QJsonDocument(movie).toJson(QJsonDocument::Compact));
 }
 
@@ -249,11 +249,11 @@ QAccessibleInterface* PlayerView::Interface(int index) const
 
 QRect PlayerView::GlobalRect(int index) const
 {
-    if (!(movie_.stage_width > 0 && movie_.stage_height > 0))
+    if (!(movie_.stageWidth > 0 && movie_.stageHeight > 0))
         return QRect();
-    const double scale = std::min(width() / movie_.stage_width, height() / movie_.stage_height);
-    const double left = (width() - movie_.stage_width * scale) / 2;
-    const double top = (height() - movie_.stage_height * scale) / 2;
+    const double scale = std::min(width() / movie_.stageWidth, height() / movie_.stageHeight);
+    const double left = (width() - movie_.stageWidth * scale) / 2;
+    const double top = (height() - movie_.stageHeight * scale) / 2;
     const menu::MovieButton& b = Button(index);
     const QRectF local(left + b.x * scale, top + b.y * scale, b.width * scale, b.height * scale);
     return QRect(mapToGlobal(local.topLeft().toPoint()), local.size().toSize());

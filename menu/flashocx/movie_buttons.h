@@ -31,7 +31,7 @@ namespace flashocx {
 // { width, height, sets: [[{ name, x, y, width, height }]], frames: [set], frameCommands } in
 // stage pixels; frameCommands when the movie played says which frame it reached (see
 // menu::MovieWithFrameCommands). "" when the movie shows no button.
-QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frame_commands);
+QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frameCommands);
 
 // The web engine renders the view through a window of its own that is never shown, titled
 // "Offscreen"; screen readers would list it beside the program's windows. Made a popup, which

@@ -51,12 +51,12 @@ QUrl PlayerScheme::PlayerUrl()
 QUrl PlayerScheme::SetMovie(const QString& file, const QByteArray& bytes)
 {
     movie_ = file;
-    movie_bytes_ = bytes;
+    movieBytes_ = bytes;
     // Under its own name: the engine and the movie's scripts see the file's name, as they would
     // with the file itself.
-    movie_path_ = QStringLiteral("/movie/") + QFileInfo(file).fileName();
+    moviePath_ = QStringLiteral("/movie/") + QFileInfo(file).fileName();
     QUrl url = PlayerUrl();
-    url.setPath(movie_path_);
+    url.setPath(moviePath_);
     return url;
 }
 
@@ -64,7 +64,7 @@ QString PlayerScheme::FileFor(const QString& path) const
 {
     if (path == QLatin1String("/player.html"))
         return folder_ + QStringLiteral("player.html");
-    if (!movie_.isEmpty() && path == movie_path_)
+    if (!movie_.isEmpty() && path == moviePath_)
         return movie_;
     // The engine's own files: plain names in its folder, nothing below or above it.
     static const QString kEngine = QStringLiteral("/ruffle/");
@@ -84,8 +84,8 @@ void PlayerScheme::requestStarted(QWebEngineUrlRequestJob* job)
                              ? FileFor(url.path(QUrl::FullyDecoded))
                              : QString();
     std::unique_ptr<QIODevice> device;
-    if (file == movie_ && !movie_bytes_.isEmpty())
-        device = std::make_unique<QBuffer>(&movie_bytes_);
+    if (file == movie_ && !movieBytes_.isEmpty())
+        device = std::make_unique<QBuffer>(&movieBytes_);
     else
         device = std::make_unique<QFile>(file);
     if (file.isEmpty() || !QFileInfo(file).isFile() || !device->open(QIODevice::ReadOnly)) {

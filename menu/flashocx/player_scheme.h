@@ -41,8 +41,8 @@ private:
 
     QString folder_;  // the control's folder, ending in "/"
     QString movie_;   // the movie's full path
-    QString movie_path_;  // its path in the scheme
-    QByteArray movie_bytes_;  // served instead of the file when not empty
+    QString moviePath_;  // its path in the scheme
+    QByteArray movieBytes_;  // served instead of the file when not empty
 };
 
 }  // namespace flashocx

@@ -260,8 +260,8 @@ TEST(ClassRegistryLookup, UserFirstThenSystemFoldersInOrder)
 
     // Without a user folder the system registry still answers.
     {
-        ScopedEnv no_xdg("XDG_CONFIG_HOME", std::nullopt);
-        ScopedEnv no_home("HOME", std::nullopt);
+        ScopedEnv noXdg("XDG_CONFIG_HOME", std::nullopt);
+        ScopedEnv noHome("HOME", std::nullopt);
         EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), firstLib);
     }
     {

@@ -45,25 +45,25 @@ private:
 }  // namespace
 
 namespace {
-std::string g_registration_error;
+std::string g_registrationError;
 }
 
 // As the real control: a failure gives a negative status and says why.
 extern "C" __attribute__((visibility("default"))) std::int32_t DllRegisterServer()
 {
-    g_registration_error.clear();
+    g_registrationError.clear();
     try {
         menu::RegisterLibraryOf(menu::kShockwaveFlashClassId, reinterpret_cast<const void*>(&DllRegisterServer));
         return 0;
     } catch (const std::exception& e) {
-        g_registration_error = e.what();
+        g_registrationError = e.what();
         return menu::kRegistrationFailed;
     }
 }
 
 extern "C" __attribute__((visibility("default"))) const char* KorvaneRegistrationError()
 {
-    return g_registration_error.c_str();
+    return g_registrationError.c_str();
 }
 
 extern "C" __attribute__((visibility("default"))) menu::IShockwaveFlash* KorvaneCreateShockwaveFlash()

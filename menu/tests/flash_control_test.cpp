@@ -44,16 +44,16 @@ void UnexpectedMessage(const korvane::TApplication::MessageBoxData& box)
 class FlashControlTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QList<QUrl> opened;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QList<QUrl> opened_;
 
     // The launcher in a fresh folder, its window the size of the movie's stage so that stage
     // pixels and the window's logical pixels are the same; returns the folder, where the caller puts menu.swf. The
     // settings map no command to an action, so a command starts or closes nothing.
     QString Install(const QByteArray& width, const QByteArray& height)
     {
-        dir = std::make_unique<QTemporaryDir>();
-        const QString app = dir->filePath(QStringLiteral("app/"));
+        dir_ = std::make_unique<QTemporaryDir>();
+        const QString app = dir_->filePath(QStringLiteral("app/"));
         if (!korvane_test::InstallLauncher(QStringLiteral(KORVANE_MENU_BUILD_DIR "/"), app, false))
             return {};
         QFile ini(app + "menu.ini");
@@ -61,9 +61,9 @@ class FlashControlTest : public QObject {
             return {};
         ini.write("[Menu]\nWidth=" + width + "\nHeght=" + height + "\n");
         ini.close();
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
         // An empty system registry: what this machine has registered must not count.
-        qputenv("XDG_CONFIG_DIRS", dir->filePath(QStringLiteral("system")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", dir_->filePath(QStringLiteral("system")).toUtf8());
         menu::TfmMain::SetProgramPath(app + "menu");
         menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
         return app;
@@ -147,7 +147,7 @@ class FlashControlTest : public QObject {
     }
 
 public slots:
-    void OpenUrl(const QUrl& url) { opened << url; }
+    void OpenUrl(const QUrl& url) { opened_ << url; }
 
 private slots:
     void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl"); }
@@ -162,12 +162,12 @@ private slots:
     void linksTheMovieOpensGoToTheBrowser()
     {
         QFETCH(QString, target);
-        opened.clear();
+        opened_.clear();
         Prepare({QStringLiteral("link"), QStringLiteral("https://dastrel.example/page"), target});
         menu::TfmMain form;
         QVERIFY(form.FlashControl);
         form.show();
-        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(QStringLiteral("https://dastrel.example/page"))}, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("https://dastrel.example/page"))}, 60000);
         // The player stays on its page: the link went to the browser instead.
         QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
         QVERIFY(view);
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, read);
         Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
-        const QString app = dir->filePath(QStringLiteral("app/"));
+        const QString app = dir_->filePath(QStringLiteral("app/"));
         for (const QString& name : {QStringLiteral("secret.txt"), QStringLiteral("autre.swf")}) {
             QFile secret(app + name);
             QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -263,7 +263,7 @@ private slots:
         QFETCH(QString, removed);
         QFETCH(QString, reason);
         Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
-        const QString app = dir->filePath(QStringLiteral("app/"));
+        const QString app = dir_->filePath(QStringLiteral("app/"));
         QFile movie(app + "menu.swf");
         QVERIFY(movie.open(QIODevice::ReadWrite));
         if (!bytes.isNull()) {
@@ -295,7 +295,7 @@ private slots:
     void anEngineThatGivesUpIsReportedWithoutItsPanel()
     {
         Prepare({QStringLiteral("button"), QStringLiteral("clic"), QStringLiteral("bouton")});
-        QFile movie(dir->filePath(QStringLiteral("app/menu.swf")));
+        QFile movie(dir_->filePath(QStringLiteral("app/menu.swf")));
         QVERIFY(movie.open(QIODevice::WriteOnly | QIODevice::Truncate));
         // "ZWS", version, unpacked length, packed length, coder properties, data.
         movie.write(QByteArray("ZWS\x0D\xE8\x03\x00\x00\x14\x00\x00\x00\x5D\x00\x00\x10\x00", 17) +

@@ -129,16 +129,16 @@ QString Hex(quint32 colour)
 class MenuEndToEndTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString app;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString app_;
 
     // The launcher as installed: the program, the control library, the player page, the engine.
     void Install(bool withControl = true)
     {
         if (withControl)
-            QVERIFY(korvane_test::InstallLauncher(kBuild, app, true));
+            QVERIFY(korvane_test::InstallLauncher(kBuild, app_, true));
         else
-            QVERIFY(QFile::copy(kBuild + "menu", app + "menu"));
+            QVERIFY(QFile::copy(kBuild + "menu", app_ + "menu"));
     }
     void MakeMovie(const QStringList& arguments)
     {
@@ -146,7 +146,7 @@ class MenuEndToEndTest : public QObject {
     }
     QStringList Messages() const
     {
-        QFile f(dir->filePath(QStringLiteral("messages.txt")));
+        QFile f(dir_->filePath(QStringLiteral("messages.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         // Whole lines only: the launcher may be writing the next one.
@@ -158,18 +158,18 @@ class MenuEndToEndTest : public QObject {
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
         // An empty system registry: what this machine has registered must not change the runs.
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir->filePath(QStringLiteral("system")));
-        env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir->filePath(QStringLiteral("messages.txt")));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir_->filePath(QStringLiteral("system")));
+        env.insert(QStringLiteral("KORVANE_MESSAGE_LOG"), dir_->filePath(QStringLiteral("messages.txt")));
         // As a user starts it: as root (CI), the launcher must turn the engine's sandbox off
         // by itself.
         env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
         env.insert(extra);
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir->path());
+        process.setWorkingDirectory(dir_->path());
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program.isEmpty() ? app + "menu" : program, {});
+        process.start(program.isEmpty() ? app_ + "menu" : program, {});
         QVERIFY(process.waitForStarted());
     }
     // Reads the launcher's output until it holds text, the launcher ends or 90 s pass.
@@ -198,7 +198,7 @@ class MenuEndToEndTest : public QObject {
     // settings file maps it to a program, the next one starts that program.
     void ExpectStillAnswering(QProcess& process, const QString& settings)
     {
-        const QString record = dir->filePath(QStringLiteral("alive.txt"));
+        const QString record = dir_->filePath(QStringLiteral("alive.txt"));
         QVERIFY(korvane_test::WriteRecordingProgram(QFileInfo(settings).path() + "/outils/vivant.sh", record));
         QVERIFY(WriteFile(settings, "[Command]\r\nhello=outils/vivant.sh\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith(QStringLiteral("vivant.sh|")), 60000);
@@ -227,21 +227,21 @@ private slots:
                 ::waitpid(pid, nullptr, 0);
             }
         }
-        dir.reset();
+        dir_.reset();
     }
 
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        app = dir->filePath(QStringLiteral("app/"));
-        QDir().mkpath(app);
+        dir_ = std::make_unique<QTemporaryDir>();
+        app_ = dir_->filePath(QStringLiteral("app/"));
+        QDir().mkpath(app_);
     }
 
     void aFirstStartRegistersTheControlAndPlaysTheMovie()
     {
         Install();
-        MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("hello"), QStringLiteral("le monde")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\nWidth=400\r\nHeght=300\r\n"));
+        MakeMovie({QStringLiteral("repeat"), app_ + "menu.swf", QStringLiteral("hello"), QStringLiteral("le monde")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\nWidth=400\r\nHeght=300\r\n"));
 
         QProcess process;
         Start(process);
@@ -256,18 +256,18 @@ private slots:
         QCOMPARE(messages.first(), kRepair);
         for (const QString& message : messages.mid(1))
             QCOMPARE(message, QStringLiteral("plain|Essai|Non trouvé : hello"));
-        ExpectStillAnswering(process, app + "menu.ini");
+        ExpectStillAnswering(process, app_ + "menu.ini");
         Stop(process);
-        QFile registry(dir->filePath(QStringLiteral("config/korvane/classes.ini")));
+        QFile registry(dir_->filePath(QStringLiteral("config/korvane/classes.ini")));
         QVERIFY(registry.open(QIODevice::ReadOnly));
-        QVERIFY(registry.readAll().contains(("{D27CDB6E-AE6D-11CF-96B8-444553540000}=" + app + "Flash.ocx").toUtf8()));
+        QVERIFY(registry.readAll().contains(("{D27CDB6E-AE6D-11CF-96B8-444553540000}=" + app_ + "Flash.ocx").toUtf8()));
     }
 
     // Installed with cmake --install, the suite registers its control for every user: a user with
     // an empty configuration starts straight into the movie, without the repair box.
     void anInstalledSuitePlaysWithoutRegisteringAgain()
     {
-        const QString prefix = dir->filePath(QStringLiteral("pré fixe"));
+        const QString prefix = dir_->filePath(QStringLiteral("pré fixe"));
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(QStringLiteral(KORVANE_CMAKE),
@@ -288,7 +288,7 @@ private slots:
             QVERIFY2(message.endsWith(QStringLiteral("|Non trouvé : hello")), qPrintable(message));
         ExpectStillAnswering(process, suite + "menu.ini");
         Stop(process);
-        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("config/korvane/classes.ini"))));
+        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("config/korvane/classes.ini"))));
     }
 
     // The desktop opens only the movie's links to the web (or mail). The page itself follows no
@@ -301,12 +301,12 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X server: run as menu_links_e2e_tests");
         Install();
-        MakeMovie({QStringLiteral("link"), app + "menu.swf",
+        MakeMovie({QStringLiteral("link"), app_ + "menu.swf",
                    QStringLiteral("file:///etc/hostname smb://serveur/partage autre.html https://dastrel.example/page"),
                    QStringLiteral("_blank")});
         // A stand-in for the desktop's opener, found first on the path: it records what it is given.
-        const QString bin = dir->filePath(QStringLiteral("bin"));
-        const QString record = dir->filePath(QStringLiteral("opened.txt"));
+        const QString bin = dir_->filePath(QStringLiteral("bin"));
+        const QString record = dir_->filePath(QStringLiteral("opened.txt"));
         QVERIFY(QDir().mkpath(bin));
         QFile opener(bin + "/xdg-open");
         QVERIFY(opener.open(QIODevice::WriteOnly));
@@ -340,10 +340,10 @@ private slots:
         const korvane_test::HeadlessWeston compositor(weston.toStdString());
         QVERIFY2(compositor.Running(), compositor.Problem().c_str());
         Install();
-        MakeMovie({QStringLiteral("repeat"), app + "menu.swf", QStringLiteral("lancer")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\nlancer=outils/note.sh\r\n"));
-        const QString record = dir->filePath(QStringLiteral("note.txt"));
-        QVERIFY(korvane_test::WriteRecordingProgram(app + "outils/note.sh", record));
+        MakeMovie({QStringLiteral("repeat"), app_ + "menu.swf", QStringLiteral("lancer")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Command]\r\nlancer=outils/note.sh\r\n"));
+        const QString record = dir_->filePath(QStringLiteral("note.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + "outils/note.sh", record));
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -357,7 +357,7 @@ private slots:
         const QByteArray output = ReadUntil(process, "Received xdg_toplevel.configure");
         QVERIFY2(output.contains("Received xdg_toplevel.configure"),
                  (output + "\ncompositor's log:\n" + QByteArray::fromStdString(compositor.Log())).constData());
-        QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith("note.sh|" + app + "outils|0\n"), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith("note.sh|" + app_ + "outils|0\n"), 90000);
         const bool running = process.state() == QProcess::Running;
         // The launcher goes before its compositor.
         Stop(process);
@@ -378,8 +378,8 @@ private slots:
         const korvane_test::VirtualX server(xvfb.toStdString(), 2000, 1400);
         QVERIFY2(server.Running(), server.Problem().c_str());
         Install();
-        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\n"));
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("hello")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n"));
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -428,9 +428,9 @@ private slots:
     void anEngineThatCannotStartIsReportedBeforeTheLauncherEnds()
     {
         Install();
-        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("hello")});
         QProcessEnvironment broken;
-        broken.insert(QStringLiteral("QTWEBENGINE_RESOURCES_PATH"), dir->filePath(QStringLiteral("vide")));
+        broken.insert(QStringLiteral("QTWEBENGINE_RESOURCES_PATH"), dir_->filePath(QStringLiteral("vide")));
         QProcess process;
         Start(process, {}, broken);
         QVERIFY(process.waitForFinished(60000));
@@ -444,14 +444,14 @@ private slots:
     void aControlThatNeverRegistersEndsWithExitCodeZero()
     {
         Install(false);
-        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/libkorvane_fixture_noentry.so"), app + "Flash.ocx"));
-        MakeMovie({QStringLiteral("fscommand"), app + "menu.swf", QStringLiteral("hello")});
+        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/libkorvane_fixture_noentry.so"), app_ + "Flash.ocx"));
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("hello")});
         QProcess process;
         Start(process);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        const QString cause = "error|menu|L'enregistrement du lecteur Flash a échoué : " + app +
+        const QString cause = "error|menu|L'enregistrement du lecteur Flash a échoué : " + app_ +
                               "Flash.ocx ne contient pas le point d'entrée DllRegisterServer.";
         QCOMPARE(Messages(), (QStringList{kRepair, cause, kRepair, cause, kRepair, cause,
                                           QStringLiteral("plain|menu|L'installation du player flash à échoué. Veuillez "
@@ -472,15 +472,15 @@ private slots:
         QFETCH(bool, exits);
         Install();
         // Sent once where the launcher ends; over and over where it must go on answering.
-        MakeMovie({exits ? QStringLiteral("fscommand") : QStringLiteral("repeat"), app + "menu.swf",
+        MakeMovie({exits ? QStringLiteral("fscommand") : QStringLiteral("repeat"), app_ + "menu.swf",
                    QStringLiteral("lancer")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Command]\r\n" + commands + "\r\n"));
-        const QString record = dir->filePath(QStringLiteral("note.txt"));
-        QVERIFY(korvane_test::WriteRecordingProgram(app + "outils/note.sh", record));
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Command]\r\n" + commands + "\r\n"));
+        const QString record = dir_->filePath(QStringLiteral("note.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + "outils/note.sh", record));
 
         QProcess process;
         Start(process);
-        const QString line = "note.sh|" + app + "outils|0\n";
+        const QString line = "note.sh|" + app_ + "outils|0\n";
         if (exits) {
             // The program once, then the launcher ends by itself. The program runs on its own
             // and may write its record after the launcher has ended.
@@ -511,7 +511,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Messages().isEmpty(), 30000);
         const bool running = process.state() == QProcess::Running;
         Stop(process);
-        QCOMPARE(Messages(), QStringList{"plain|menu|" + app + missing + " introuvable."});
+        QCOMPARE(Messages(), QStringList{"plain|menu|" + app_ + missing + " introuvable."});
         QVERIFY(running);
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }
@@ -551,16 +551,14 @@ private slots:
     void theMenusButtonsReachTheAccessibilityBus()
     {
         QFETCH(int, scale);
-        korvane_test::AccessibleDesktop desktop(dir->filePath(QStringLiteral("bus")), 2000, 1400);
-        if (desktop.Missing())
-            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        korvane_test::AccessibleDesktop desktop(dir_->filePath(QStringLiteral("bus")), 2000, 1400);
+        KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, "menu_a11y_e2e_tests");
         korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
-        QVERIFY(QFile::copy(kBuild + "menu.swf", app + "menu.swf"));
-        const QString record = dir->filePath(QStringLiteral("started.txt"));
-        QVERIFY(korvane_test::WriteRecordingProgram(app + "roof_slope", record));
-        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Essai\r\n[Command]\r\npente_toit=roof_slope\r\n"));
+        QVERIFY(QFile::copy(kBuild + "menu.swf", app_ + "menu.swf"));
+        const QString record = dir_->filePath(QStringLiteral("started.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + "roof_slope", record));
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n[Command]\r\npente_toit=roof_slope\r\n"));
 
         QProcessEnvironment env = bus.Environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -629,14 +627,12 @@ private slots:
     // bus runs the movie's own action; a button the next frame removes goes, one it adds comes.
     void aMoviesButtonsFollowItsTimelineOnTheAccessibilityBus()
     {
-        korvane_test::AccessibleDesktop desktop(dir->filePath(QStringLiteral("bus")), 1024, 768);
-        if (desktop.Missing())
-            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as menu_a11y_e2e_tests");
-        QVERIFY2(desktop.Problem().isEmpty(), qPrintable(desktop.Problem()));
+        korvane_test::AccessibleDesktop desktop(dir_->filePath(QStringLiteral("bus")), 1024, 768);
+        KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, "menu_a11y_e2e_tests");
         korvane_test::AccessibilityBus& bus = desktop.Bus();
         Install();
-        MakeMovie({QStringLiteral("buttons"), app + "menu.swf", QStringLiteral("essai")});
-        QVERIFY(WriteFile(app + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=400\r\n"));
+        MakeMovie({QStringLiteral("buttons"), app_ + "menu.swf", QStringLiteral("essai")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Boutons\r\nWidth=400\r\nHeght=400\r\n"));
         QProcessEnvironment env = bus.Environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess process;

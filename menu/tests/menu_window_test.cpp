@@ -24,6 +24,7 @@
 #include "menu/main.h"
 #include "tests/support/launcher_folder.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/switch_rows.h"
 
 using korvane::Application;
 
@@ -41,29 +42,29 @@ void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 class MenuWindowTest : public QObject {
     Q_OBJECT
 
-    korvane_test::MessageBoxRecorder messages;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString app;  // the program's folder, ending in "/"
-    QStringList opened;  // documents handed to the desktop
+    korvane_test::MessageBoxRecorder messages_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString app_;  // the program's folder, ending in "/"
+    QStringList opened_;  // documents handed to the desktop
 
     void PlaceControl(const char* fixture)
     {
-        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/") + fixture, app + "Flash.ocx"));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/") + fixture, app_ + "Flash.ocx"));
     }
     void Write(const QString& name, const QByteArray& bytes)
     {
-        QFile f(app + name);
+        QFile f(app_ + name);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
 
     void WriteProgram(const QString& name)
     {
-        QVERIFY(korvane_test::WriteRecordingProgram(app + name, dir->filePath(QStringLiteral("started.txt"))));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + name, dir_->filePath(QStringLiteral("started.txt"))));
     }
     QStringList Started() const
     {
-        QFile f(dir->filePath(QStringLiteral("started.txt")));
+        QFile f(dir_->filePath(QStringLiteral("started.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -74,7 +75,7 @@ class MenuWindowTest : public QObject {
     void StartWithControl(std::unique_ptr<menu::TfmMain>& form)
     {
         PlaceControl("libkorvane_fixture_control.so");
-        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        menu::RegisterControlLibrary((app_ + "Flash.ocx").toStdString(), true);
         Write("menu.swf", "FWS");
         form = std::make_unique<menu::TfmMain>();
         QVERIFY(form->FlashControl);
@@ -86,7 +87,7 @@ class MenuWindowTest : public QObject {
     template <class Function>
     Function Fixture(const char* name)
     {
-        void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW);
+        void* library = ::dlopen((app_ + "Flash.ocx").toUtf8().constData(), RTLD_NOW);
         return library ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
     }
     // The movie sends a command through the stand-in control.
@@ -108,7 +109,7 @@ class MenuWindowTest : public QObject {
     }
 
 public slots:
-    void OpenUrl(const QUrl& url) { opened << url.toLocalFile(); }
+    void OpenUrl(const QUrl& url) { opened_ << url.toLocalFile(); }
 
 private slots:
     void initTestCase()
@@ -120,15 +121,15 @@ private slots:
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init()
     {
-        messages.boxes.clear();
-        opened.clear();
-        dir = std::make_unique<QTemporaryDir>();
-        app = dir->filePath(QStringLiteral("app/"));
-        QDir().mkpath(app);
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toUtf8());
+        messages_.boxes.clear();
+        opened_.clear();
+        dir_ = std::make_unique<QTemporaryDir>();
+        app_ = dir_->filePath(QStringLiteral("app/"));
+        QDir().mkpath(app_);
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
         // An empty system registry: what this machine has registered must not count.
-        qputenv("XDG_CONFIG_DIRS", dir->filePath(QStringLiteral("system")).toUtf8());
-        menu::TfmMain::SetProgramPath(app + "menu");
+        qputenv("XDG_CONFIG_DIRS", dir_->filePath(QStringLiteral("system")).toUtf8());
+        menu::TfmMain::SetProgramPath(app_ + "menu");
         Application().SetTitle(QStringLiteral("menu"));
     }
 
@@ -144,9 +145,9 @@ private slots:
             PlaceControl("libkorvane_fixture_control.so");
         const QString cwd = QDir::currentPath();
         menu::TfmMain form;
-        QCOMPARE(messages.Texts(), QStringList{app + missing + " introuvable."});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("menu"));
+        QCOMPARE(messages_.Texts(), QStringList{app_ + missing + " introuvable."});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("menu"));
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl == nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("Menu"));
@@ -159,12 +160,12 @@ private slots:
         // that is not there is said.
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), control ? 1 : 2);
+        QCOMPARE(messages_.boxes.size(), control ? 1 : 2);
         if (!control) {
-            QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
-            QVERIFY2(messages.boxes[1].text.startsWith("L'enregistrement du lecteur Flash a échoué : Impossible de charger " +
-                                                       app + "Flash.ocx : "),
-                     qPrintable(messages.boxes[1].text));
+            QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
+            QVERIFY2(messages_.boxes[1].text.startsWith("L'enregistrement du lecteur Flash a échoué : Impossible de charger " +
+                                                       app_ + "Flash.ocx : "),
+                     qPrintable(messages_.boxes[1].text));
         }
         QCOMPARE(QDir::currentPath(), cwd);
         QCOMPARE(menu::LookupClassLibrary(menu::kShockwaveFlashClassId).empty(), !control);
@@ -177,12 +178,12 @@ private slots:
         menu::TfmMain form;
         const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
         // Each registration that does nothing says why, after the box that announced it.
-        const QString cause = "L'enregistrement du lecteur Flash a échoué : " + app +
+        const QString cause = "L'enregistrement du lecteur Flash a échoué : " + app_ +
                               "Flash.ocx ne contient pas le point d'entrée DllRegisterServer.";
-        QCOMPARE(messages.Texts(), (QStringList{repair, cause, repair, cause, repair, cause,
+        QCOMPARE(messages_.Texts(), (QStringList{repair, cause, repair, cause, repair, cause,
                                        QStringLiteral("L'installation du player flash à échoué. Veuillez l'installer "
                                                       "manuellement avant de relancer l'application.")}));
-        QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
         QVERIFY(form.Terminated());
         QVERIFY(form.FlashControl == nullptr);
     }
@@ -192,7 +193,7 @@ private slots:
     void theRealControlRefusesAnUnpreparedApplication()
     {
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-        QVERIFY(QFile::copy(QStringLiteral(KORVANE_SUITE_BUILD_DIR "/Flash.ocx"), app + "Flash.ocx"));
+        QVERIFY(QFile::copy(QStringLiteral(KORVANE_SUITE_BUILD_DIR "/Flash.ocx"), app_ + "Flash.ocx"));
         Write("menu.swf", "FWS");
         const QStringList log = LogOf([] {
             menu::TfmMain form;
@@ -200,7 +201,7 @@ private slots:
             QVERIFY(form.FlashControl == nullptr);
         });
         const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
-        QCOMPARE(messages.Texts().mid(0, 3), (QStringList{repair, repair, repair}));
+        QCOMPARE(messages_.Texts().mid(0, 3), (QStringList{repair, repair, repair}));
         QVERIFY2(log.filter(QStringLiteral("Qt::AA_ShareOpenGLContexts")).size() == 3, qPrintable(log.join('\n')));
     }
 
@@ -211,23 +212,23 @@ private slots:
         PlaceControl("libkorvane_fixture_control.so");
         // Below a plain file: no folder can be made there, whoever runs the test.
         Write("fichier", "");
-        qputenv("XDG_CONFIG_HOME", (app + "fichier/config").toUtf8());
-        const QString cause = "L'enregistrement du lecteur Flash a échoué : DllRegisterServer de " + app +
-                              "Flash.ocx a échoué (code 0x80004005) : Impossible de créer le dossier " + app +
+        qputenv("XDG_CONFIG_HOME", (app_ + "fichier/config").toUtf8());
+        const QString cause = "L'enregistrement du lecteur Flash a échoué : DllRegisterServer de " + app_ +
+                              "Flash.ocx a échoué (code 0x80004005) : Impossible de créer le dossier " + app_ +
                               "fichier/config : " + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ".";
         Write("menu.swf", "FWS");
         {
             menu::TfmMain form;
             QVERIFY(form.Terminated());
-            QCOMPARE(messages.Texts().size(), 7);
-            QCOMPARE(messages.Texts()[1], cause);
+            QCOMPARE(messages_.Texts().size(), 7);
+            QCOMPARE(messages_.Texts()[1], cause);
         }
-        messages.boxes.clear();
-        QVERIFY(QFile::remove(app + "menu.swf"));
+        messages_.boxes.clear();
+        QVERIFY(QFile::remove(app_ + "menu.swf"));
         menu::TfmMain form;
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), (QStringList{app + "menu.swf introuvable.", cause}));
+        QCOMPARE(messages_.Texts(), (QStringList{app_ + "menu.swf introuvable.", cause}));
     }
 
     // A library whose registration raises an error of its own type: the error is reported, the
@@ -236,18 +237,18 @@ private slots:
     {
         PlaceControl("libkorvane_fixture_ownerror.so");
         Write("menu.swf", "FWS");
-        const QString error = "Erreur dans DllRegisterServer de " + app + "Flash.ocx : enregistrement refusé.";
+        const QString error = "Erreur dans DllRegisterServer de " + app_ + "Flash.ocx : enregistrement refusé.";
         menu::TfmMain form;
-        QCOMPARE(messages.Texts(), (QStringList{QStringLiteral("Flash player n'est pas installé correctement. Nous "
+        QCOMPARE(messages_.Texts(), (QStringList{QStringLiteral("Flash player n'est pas installé correctement. Nous "
                                                                "allons l'installer maintenant."),
                                                 error}));
-        QCOMPARE(messages.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl == nullptr);
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.Texts().size(), 3);
-        QCOMPARE(messages.Texts().last(), error);
+        QCOMPARE(messages_.Texts().size(), 3);
+        QCOMPARE(messages_.Texts().last(), error);
     }
 
     void anUnregisteredControlIsRegisteredAndPlaysTheMovie()
@@ -255,18 +256,18 @@ private slots:
         PlaceControl("libkorvane_fixture_control.so");
         Write("menu.swf", "FWS");
         menu::TfmMain form;
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral(
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral(
                               "Flash player n'est pas installé correctement. Nous allons l'installer maintenant.")});
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl != nullptr);
-        QCOMPARE(QString::fromStdString(menu::LookupClassLibrary(menu::kShockwaveFlashClassId)), app + "Flash.ocx");
+        QCOMPARE(QString::fromStdString(menu::LookupClassLibrary(menu::kShockwaveFlashClassId)), app_ + "Flash.ocx");
         QCOMPARE(form.FlashControl->geometry(), form.rect());
 
-        void* library = ::dlopen((app + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
+        void* library = ::dlopen((app_ + "Flash.ocx").toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
         QVERIFY(library);
         auto lastMovie = reinterpret_cast<const char* (*)()>(::dlsym(library, "KorvaneFixtureLastMovie"));
         auto send = reinterpret_cast<void (*)(const char*, const char*)>(::dlsym(library, "KorvaneFixtureSend"));
-        QCOMPARE(QString::fromUtf8(lastMovie()), "0 " + app + "menu.swf");
+        QCOMPARE(QString::fromUtf8(lastMovie()), "0 " + app_ + "menu.swf");
 
         g_log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
@@ -279,14 +280,14 @@ private slots:
     void aStaleRegistryEntryIsRepaired()
     {
         // The control was registered from a folder that is gone.
-        menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, (dir->path() + "/old/Flash.ocx").toStdString());
+        menu::RegisterClassLibrary(menu::kShockwaveFlashClassId, (dir_->path() + "/old/Flash.ocx").toStdString());
         PlaceControl("libkorvane_fixture_control.so");
         Write("menu.swf", "FWS");
         menu::TfmMain form;
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral(
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral(
                                        "Flash player n'est pas installé correctement. Nous allons l'installer maintenant.")});
         QVERIFY(form.FlashControl != nullptr);
-        QCOMPARE(QString::fromStdString(menu::LookupClassLibrary(menu::kShockwaveFlashClassId)), app + "Flash.ocx");
+        QCOMPARE(QString::fromStdString(menu::LookupClassLibrary(menu::kShockwaveFlashClassId)), app_ + "Flash.ocx");
     }
 
     void settingsOfTheMenuSection_data()
@@ -314,12 +315,12 @@ private slots:
         QFETCH(bool, fullScreen);
         QFETCH(QSize, size);
         PlaceControl("libkorvane_fixture_control.so");
-        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        menu::RegisterControlLibrary((app_ + "Flash.ocx").toStdString(), true);
         Write("menu.swf", "FWS");
         if (!ini.isNull())
             Write("menu.ini", ini);
         menu::TfmMain form;
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(Application().Title(), caption);
         QCOMPARE(form.FullScreen(), fullScreen);
@@ -407,7 +408,7 @@ private slots:
         // What the launcher started, in order, and what each program saw.
         QStringList expected, expectedLog;
         for (QString line : started) {
-            line.replace(QLatin1String("|app"), "|" + app.chopped(1));
+            line.replace(QLatin1String("|app"), "|" + app_.chopped(1));
             const QStringList parts = line.split('|');
             expectedLog << "started: " + parts[1] + "/" + parts[0];
             expected << line;
@@ -420,10 +421,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Started(), expected, 10000);
         QStringList expectedDocuments;
         for (const QString& document : documents)
-            expectedDocuments << app + document;
-        QCOMPARE(opened, expectedDocuments);
+            expectedDocuments << app_ + document;
+        QCOMPARE(opened_, expectedDocuments);
         QCOMPARE(form->isVisible(), !closed);
-        QCOMPARE(this->messages.Texts(), messages);
+        QCOMPARE(messages_.Texts(), messages);
     }
 
     // Starting a program waits until it is under way: a command's programs are started one per
@@ -447,7 +448,7 @@ private slots:
         QVERIFY2(pendingAtTick > 0, "the event loop did not run between the starts");
         QStringList expectedLog;
         for (const QString& name : names)
-            expectedLog << "started: " + app + name;
+            expectedLog << "started: " + app_ + name;
         QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^started: "))), expectedLog);
         QVERIFY(!form->isVisible());
         QTRY_COMPARE(Started().size(), names.size());
@@ -476,7 +477,7 @@ private slots:
             QTRY_COMPARE(form->PendingActions(), 0);
         });
         QCOMPARE(log.filter(QStringLiteral("actions;")), warnings);
-        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^started: "))), QStringList{"started: " + app + "a.exe"});
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^started: "))), QStringList{"started: " + app_ + "a.exe"});
         QVERIFY(form->isVisible());
         QTRY_COMPARE(Started().size(), 1);
     }
@@ -485,15 +486,13 @@ private slots:
     // movie; the window stays, with the control.
     void aMovieThatCannotBePlayedIsReported_data()
     {
-        QTest::addColumn<bool>("later");
-        QTest::newRow("found while loading") << false;
-        QTest::newRow("found later by the player") << true;
+        korvane_test::AddSwitchRows("later", "found while loading", "found later by the player");
     }
     void aMovieThatCannotBePlayedIsReported()
     {
         QFETCH(bool, later);
         PlaceControl("libkorvane_fixture_control.so");
-        menu::RegisterControlLibrary((app + "Flash.ocx").toStdString(), true);
+        menu::RegisterControlLibrary((app_ + "Flash.ocx").toStdString(), true);
         Write("menu.swf", "FWS");
         Write("menu.ini", "[Menu]\nCaption=Accueil\n");
         if (!later) {
@@ -509,9 +508,9 @@ private slots:
             fail("le lecteur Flash ne peut pas la lire");
         }
         const QString reason = later ? "le lecteur Flash ne peut pas la lire" : "ce n'est pas une animation Flash";
-        QCOMPARE(messages.Texts(), QStringList{"Erreur lors du chargement de l'animation menu.swf : " + reason + "."});
-        QCOMPARE(messages.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages.boxes[0].title, QStringLiteral("Accueil"));
+        QCOMPARE(messages_.Texts(), QStringList{"Erreur lors du chargement de l'animation menu.swf : " + reason + "."});
+        QCOMPARE(messages_.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.boxes[0].title, QStringLiteral("Accueil"));
         QVERIFY(!form.Terminated());
         QVERIFY(form.FlashControl != nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("Accueil"));
@@ -521,15 +520,13 @@ private slots:
     // box; the administrator finds one note on the log, however many times the file is read.
     void anUnusableSettingsFileGivesTheDefaults_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a folder") << true;
+        korvane_test::AddSwitchRows("folder", "missing", "a folder");
     }
     void anUnusableSettingsFileGivesTheDefaults()
     {
         QFETCH(bool, folder);
         if (folder)
-            QVERIFY(QDir().mkpath(app + "menu.ini"));
+            QVERIFY(QDir().mkpath(app_ + "menu.ini"));
         std::unique_ptr<menu::TfmMain> form;
         const QStringList log = LogOf([&] {
             StartWithControl(form);
@@ -537,8 +534,8 @@ private slots:
             Send("go");
         });
         QCOMPARE(form->size(), QSize(800, 600));
-        QCOMPARE(messages.Texts(), (QStringList{"Non trouvé : go", "Non trouvé : go"}));
-        const QString note = "settings file " + app + "menu.ini " + (folder ? "is a folder" : "missing") + " - the defaults apply";
+        QCOMPARE(messages_.Texts(), (QStringList{"Non trouvé : go", "Non trouvé : go"}));
+        const QString note = "settings file " + app_ + "menu.ini " + (folder ? "is a folder" : "missing") + " - the defaults apply";
         QCOMPARE(log.filter(QStringLiteral("settings file")), QStringList{note});
     }
 
@@ -550,13 +547,13 @@ private slots:
         std::unique_ptr<menu::TfmMain> form;
         StartWithControl(form);
         Send("go");
-        QTRY_COMPARE_WITH_TIMEOUT(Started(), QStringList{"a.exe|" + app.chopped(1) + "|0"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Started(), QStringList{"a.exe|" + app_.chopped(1) + "|0"}, 10000);
         Write("menu.ini", "[Command]\ngo=b.exe|exit\n");
         Send("go");
-        QTRY_COMPARE_WITH_TIMEOUT(Started(), (QStringList{"a.exe|" + app.chopped(1) + "|0", "b.exe|" + app.chopped(1) + "|0"}),
+        QTRY_COMPARE_WITH_TIMEOUT(Started(), (QStringList{"a.exe|" + app_.chopped(1) + "|0", "b.exe|" + app_.chopped(1) + "|0"}),
                                   10000);
         QTRY_VERIFY(!form->isVisible());
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 };
 

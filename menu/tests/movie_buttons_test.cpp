@@ -56,8 +56,8 @@ TEST_F(MovieButtonsTest, TheMenusButtonsAreNamedAndPlacedInReadingOrder)
     const auto file = Write("menu", "'Que voulez-vous calculer ?' 'Béton - Mortier=beton' 'Pente de toit=pente_toit' "
                                     "'Peinture murale=a' 'Peinture de plafond=b' 'Papier peint=c' 'Carrelage=d' 'Quitter=q'");
     const MovieButtons found = FindMovieButtons(Body(file), file[3]);
-    EXPECT_EQ(found.stage_width, 800);
-    EXPECT_EQ(found.stage_height, 600);
+    EXPECT_EQ(found.stageWidth, 800);
+    EXPECT_EQ(found.stageHeight, 600);
     ASSERT_EQ(found.sets.size(), 1u);
     EXPECT_EQ(found.frames, std::vector<std::size_t>{0});
     EXPECT_EQ(Names(found.sets[0]), (std::vector<std::string>{"Béton - Mortier", "Pente de toit", "Peinture murale",
@@ -91,7 +91,7 @@ TEST_F(MovieButtonsTest, EveryCaptionKindAndEveryFrameIsRead)
         EXPECT_EQ(Names(look.buttons.sets[1]),
                   (std::vector<std::string>{"Texte modifiable", "Texte statique", "Bouton 3", "Ajouté"}));
         EXPECT_EQ(look.buttons.sets[1][3], (MovieButton{"Ajouté", 4, 89, 92, 32}));
-        EXPECT_FALSE(look.with_frame_commands.empty());
+        EXPECT_FALSE(look.withFrameCommands.empty());
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(MovieButtonsTest, FrameScriptsAreAddedToMoviesWithButtonsOnly)
         EXPECT_NE(text.find(std::string("FSCommand:") + kFrameCommand + '\0' + frame + '\0'), std::string::npos) << frame;
 
     Write("fscommand", "hello");
-    EXPECT_TRUE(LookAtMovie(path_.string()).with_frame_commands.empty());
+    EXPECT_TRUE(LookAtMovie(path_.string()).withFrameCommands.empty());
 }
 
 }  // namespace

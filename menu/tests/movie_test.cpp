@@ -121,7 +121,7 @@ TEST_F(MovieFile, AMovieIsReadWithinTheLimit)
         EXPECT_EQ(look.problem, c.reason) << c.name;
         // What cannot be read cannot be ruled out of playing sound.
         if (!look.problem.empty())
-            EXPECT_TRUE(look.may_play_sound) << c.name;
+            EXPECT_TRUE(look.soundPossible) << c.name;
     }
 }
 

@@ -58,8 +58,8 @@ Box CalculatorBox(int index, int calculators)
 {
     const int pitch = RowPitch(calculators);
     const int row = index / 2;
-    const bool alone_in_row = index == calculators - 1 && calculators % 2 == 1;
-    const int x = alone_in_row ? kGridLeft + kColumnPitch / 2 : kGridLeft + (index % 2) * kColumnPitch;
+    const bool aloneInRow = index == calculators - 1 && calculators % 2 == 1;
+    const int x = aloneInRow ? kGridLeft + kColumnPitch / 2 : kGridLeft + (index % 2) * kColumnPitch;
     return {x, kGridTop + row * pitch, kButtonWidth, pitch - kRowGap};
 }
 
@@ -71,12 +71,12 @@ Rect Twips(const Box& b)
 
 // A caption's box: as wide as `width` less side margins, as tall as one line
 // of the player's sans face (ascent plus descent, about 1.36 em) plus the
-// 2 px gutters, and centred on `centre_y`, so the text sits in the middle.
-Rect CaptionBox(int left, int width, int centre_y, int size_px)
+// 2 px gutters, and centred on `centreY`, so the text sits in the middle.
+Rect CaptionBox(int left, int width, int centreY, int sizePx)
 {
     constexpr int kSideMargin = 8;
-    const int height = size_px * 1362 / 1000 + 4;
-    const int top = centre_y - height / 2;
+    const int height = sizePx * 1362 / 1000 + 4;
+    const int top = centreY - height / 2;
     return Twips({left + kSideMargin, top, width - 2 * kSideMargin, height});
 }
 
@@ -84,7 +84,7 @@ struct ButtonLook {
     Rgb fill[3];  // Up, Over, Down
     Rgb line[3];
     Rgb text;
-    int radius_px;
+    int radiusPx;
 };
 
 // Solid, calm colours with strong contrast for the text: white on blue for
@@ -119,63 +119,63 @@ bool MenuLayoutFits(int calculators)
 Bytes BuildMenuMovie(std::string_view title, const std::vector<MenuItem>& items)
 {
     ByteWriter tags;
-    std::uint16_t next_id = 1;
-    std::uint16_t next_depth = 1;
+    std::uint16_t nextId = 1;
+    std::uint16_t nextDepth = 1;
     WriteTag(tags, kTagSetBackgroundColor, SetBackgroundColor(kBackground));
 
-    const std::uint16_t font_id = next_id++;
-    WriteTag(tags, kTagDefineFont2, DefineDeviceFont(font_id, kDeviceSans));
+    const std::uint16_t fontId = nextId++;
+    WriteTag(tags, kTagDefineFont2, DefineDeviceFont(fontId, kDeviceSans));
 
-    const std::uint16_t heading_id = next_id++;
+    const std::uint16_t headingId = nextId++;
     WriteTag(tags, kTagDefineEditText,
-             DefineCaption(heading_id, CaptionBox(0, kMenuStageWidth / kTwipsPerPixel, kHeadingCentreY, kHeadingPx),
-                           {font_id, kHeadingPx, kHeadingColor}, title));
-    WriteTag(tags, kTagPlaceObject2, PlaceObject2(next_depth++, heading_id));
+             DefineCaption(headingId, CaptionBox(0, kMenuStageWidth / kTwipsPerPixel, kHeadingCentreY, kHeadingPx),
+                           {fontId, kHeadingPx, kHeadingColor}, title));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(nextDepth++, headingId));
 
-    const std::uint16_t rule_id = next_id++;
+    const std::uint16_t ruleId = nextId++;
     WriteTag(tags, kTagDefineShape,
-             DefineRectangleShape(rule_id, Twips({368, 96, 64, 4}), kRuleColor, kRuleColor, kTwipsPerPixel / 2));
-    WriteTag(tags, kTagPlaceObject2, PlaceObject2(next_depth++, rule_id));
+             DefineRectangleShape(ruleId, Twips({368, 96, 64, 4}), kRuleColor, kRuleColor, kTwipsPerPixel / 2));
+    WriteTag(tags, kTagPlaceObject2, PlaceObject2(nextDepth++, ruleId));
 
     // Shapes for each state, shared by the buttons of one look.
-    const auto define_states = [&](const ButtonLook& look, int width, int height) {
-        const std::uint16_t first = next_id;
+    const auto defineStates = [&](const ButtonLook& look, int width, int height) {
+        const std::uint16_t first = nextId;
         for (int state = 0; state < 3; ++state) {
             WriteTag(tags, kTagDefineShape,
-                     DefineRectangleShape(next_id++, Twips({0, 0, width, height}), look.fill[state], look.line[state],
-                                          kButtonLineWidth, look.radius_px * kTwipsPerPixel));
+                     DefineRectangleShape(nextId++, Twips({0, 0, width, height}), look.fill[state], look.line[state],
+                                          kButtonLineWidth, look.radiusPx * kTwipsPerPixel));
         }
         return first;
     };
     const int calculators = static_cast<int>(items.size()) - 1;
-    const int calculator_height = calculators > 0 ? CalculatorBox(0, calculators).height : 0;
-    const std::uint16_t calculator_shapes =
-        calculators > 0 ? define_states(kCalculatorLook, kButtonWidth, calculator_height) : 0;
-    const std::uint16_t quit_shapes = define_states(kQuitLook, kQuitBox.width, kQuitBox.height);
+    const int calculatorHeight = calculators > 0 ? CalculatorBox(0, calculators).height : 0;
+    const std::uint16_t calculatorShapes =
+        calculators > 0 ? defineStates(kCalculatorLook, kButtonWidth, calculatorHeight) : 0;
+    const std::uint16_t quitShapes = defineStates(kQuitLook, kQuitBox.width, kQuitBox.height);
 
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool quit = i + 1 == items.size();
         const Box box = quit ? kQuitBox : CalculatorBox(static_cast<int>(i), calculators);
         const ButtonLook& look = quit ? kQuitLook : kCalculatorLook;
-        const int label_px = quit ? kQuitLabelPx : kCalculatorLabelPx;
-        const std::uint16_t shapes = quit ? quit_shapes : calculator_shapes;
+        const int labelPx = quit ? kQuitLabelPx : kCalculatorLabelPx;
+        const std::uint16_t shapes = quit ? quitShapes : calculatorShapes;
 
-        const std::uint16_t caption_id = next_id++;
+        const std::uint16_t captionId = nextId++;
         WriteTag(tags, kTagDefineEditText,
-                 DefineCaption(caption_id, CaptionBox(0, box.width, box.height / 2, label_px),
-                               {font_id, label_px, look.text}, items[i].label));
+                 DefineCaption(captionId, CaptionBox(0, box.width, box.height / 2, labelPx),
+                               {fontId, labelPx, look.text}, items[i].label));
         // The caption is shown over every visible state but takes no part in
         // the hit test: the whole rectangle answers the mouse.
-        const std::uint16_t button_id = next_id++;
+        const std::uint16_t buttonId = nextId++;
         WriteTag(tags, kTagDefineButton2,
-                 DefineButton2FsCommand(button_id,
+                 DefineButton2FsCommand(buttonId,
                                         {{kStateUp | kStateHitTest, shapes, 1},
                                          {kStateOver, static_cast<std::uint16_t>(shapes + 1), 1},
                                          {kStateDown, static_cast<std::uint16_t>(shapes + 2), 1},
-                                         {kStateUp | kStateOver | kStateDown, caption_id, 2}},
+                                         {kStateUp | kStateOver | kStateDown, captionId, 2}},
                                         items[i].command, ""));
         WriteTag(tags, kTagPlaceObject2,
-                 PlaceObject2(next_depth++, button_id, box.x * kTwipsPerPixel, box.y * kTwipsPerPixel));
+                 PlaceObject2(nextDepth++, buttonId, box.x * kTwipsPerPixel, box.y * kTwipsPerPixel));
     }
 
     WriteTag(tags, kTagDoAction, DoActionHideMenuAndStop());

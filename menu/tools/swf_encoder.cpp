@@ -55,13 +55,13 @@ int SignedBits(std::initializer_list<std::int32_t> values)
 
 Bytes EncodeRect(const Rect& r)
 {
-    const int nbits = SignedBits({r.x_min, r.x_max, r.y_min, r.y_max});
+    const int nbits = SignedBits({r.xMin, r.xMax, r.yMin, r.yMax});
     BitWriter bw;
     bw.Ub(static_cast<std::uint32_t>(nbits), 5);
-    bw.Sb(r.x_min, nbits);
-    bw.Sb(r.x_max, nbits);
-    bw.Sb(r.y_min, nbits);
-    bw.Sb(r.y_max, nbits);
+    bw.Sb(r.xMin, nbits);
+    bw.Sb(r.xMax, nbits);
+    bw.Sb(r.yMin, nbits);
+    bw.Sb(r.yMax, nbits);
     return bw.Flush();
 }
 
@@ -105,19 +105,19 @@ Bytes SetBackgroundColor(Rgb c)
     return w.Data();
 }
 
-Bytes DefineRectangleShape(std::uint16_t shape_id, const Rect& r, Rgb fill, Rgb line, std::uint16_t line_width,
+Bytes DefineRectangleShape(std::uint16_t shapeId, const Rect& r, Rgb fill, Rgb line, std::uint16_t lineWidth,
                            std::int32_t radius)
 {
     ByteWriter w;
-    w.U16(shape_id);
-    const std::int32_t half_line = line_width / 2;
-    w.Append(EncodeRect({r.x_min - half_line, r.x_max + half_line, r.y_min - half_line, r.y_max + half_line}));
+    w.U16(shapeId);
+    const std::int32_t halfLine = lineWidth / 2;
+    w.Append(EncodeRect({r.xMin - halfLine, r.xMax + halfLine, r.yMin - halfLine, r.yMax + halfLine}));
 
     w.U8(1);
     w.U8(0x00);
     w.Color(fill);
     w.U8(1);
-    w.U16(line_width);
+    w.U16(lineWidth);
     w.Color(line);
 
     BitWriter bw;
@@ -130,11 +130,11 @@ Bytes DefineRectangleShape(std::uint16_t shape_id, const Rect& r, Rgb fill, Rgb 
     bw.Flag(true);   // StateFillStyle1
     bw.Flag(false);  // StateFillStyle0
     bw.Flag(true);   // StateMoveTo
-    const std::int32_t start_x = r.x_min + radius;
-    const int move_bits = SignedBits({start_x, r.y_min});
-    bw.Ub(static_cast<std::uint32_t>(move_bits), 5);
-    bw.Sb(start_x, move_bits);
-    bw.Sb(r.y_min, move_bits);
+    const std::int32_t startX = r.xMin + radius;
+    const int moveBits = SignedBits({startX, r.yMin});
+    bw.Ub(static_cast<std::uint32_t>(moveBits), 5);
+    bw.Sb(startX, moveBits);
+    bw.Sb(r.yMin, moveBits);
     bw.Ub(1, 1);  // FillStyle1 -> fill style #1
     bw.Ub(1, 1);  // LineStyle  -> line style #1
 
@@ -149,21 +149,21 @@ Bytes DefineRectangleShape(std::uint16_t shape_id, const Rect& r, Rgb fill, Rgb 
         bw.Flag(vertical);
         bw.Sb(delta, width);
     };
-    const auto corner = [&bw, radius](std::int32_t control_x, std::int32_t control_y, std::int32_t anchor_x,
-                                      std::int32_t anchor_y) {
+    const auto corner = [&bw, radius](std::int32_t controlX, std::int32_t controlY, std::int32_t anchorX,
+                                      std::int32_t anchorY) {
         if (radius == 0)
             return;
-        const int width = std::max(2, SignedBits({control_x, control_y, anchor_x, anchor_y}));
+        const int width = std::max(2, SignedBits({controlX, controlY, anchorX, anchorY}));
         bw.Flag(true);   // edge
         bw.Flag(false);  // curved
         bw.Ub(static_cast<std::uint32_t>(width - 2), 4);
-        bw.Sb(control_x, width);
-        bw.Sb(control_y, width);
-        bw.Sb(anchor_x, width);
-        bw.Sb(anchor_y, width);
+        bw.Sb(controlX, width);
+        bw.Sb(controlY, width);
+        bw.Sb(anchorX, width);
+        bw.Sb(anchorY, width);
     };
-    const std::int32_t width = r.x_max - r.x_min - 2 * radius;
-    const std::int32_t height = r.y_max - r.y_min - 2 * radius;
+    const std::int32_t width = r.xMax - r.xMin - 2 * radius;
+    const std::int32_t height = r.yMax - r.yMin - 2 * radius;
     edge(false, width);    // top edge, rightwards
     corner(radius, 0, 0, radius);
     edge(true, height);    // right edge, downwards
@@ -179,12 +179,12 @@ Bytes DefineRectangleShape(std::uint16_t shape_id, const Rect& r, Rgb fill, Rgb 
     return w.Data();
 }
 
-Bytes PlaceObject2(std::uint16_t depth, std::uint16_t character_id, std::int32_t tx, std::int32_t ty)
+Bytes PlaceObject2(std::uint16_t depth, std::uint16_t characterId, std::int32_t tx, std::int32_t ty)
 {
     ByteWriter w;
     w.U8(0x06);
     w.U16(depth);
-    w.U16(character_id);
+    w.U16(characterId);
     w.Append(EncodeTranslate(tx, ty));
     return w.Data();
 }
@@ -229,12 +229,12 @@ Bytes DoActionGetUrls(const std::vector<std::string_view>& urls, std::string_vie
     return w.Data();
 }
 
-Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records, const Bytes& actions)
+Bytes DefineButton2(std::uint16_t buttonId, const std::vector<ButtonRecord>& buttonRecords, const Bytes& actions)
 {
     ByteWriter records;
-    for (const ButtonRecord& record : button_records) {
+    for (const ButtonRecord& record : buttonRecords) {
         records.U8(record.states);
-        records.U16(record.character_id);
+        records.U16(record.characterId);
         records.U16(record.depth);
         records.Append(EncodeTranslate(0, 0));
         records.Append(EncodeIdentityColorTransform());
@@ -242,7 +242,7 @@ Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& bu
     records.U8(0x00);
 
     ByteWriter w;
-    w.U16(button_id);
+    w.U16(buttonId);
     w.U8(0x00);
     w.U16(static_cast<std::uint16_t>(2 + records.Size()));
     w.Append(records.Data());
@@ -254,21 +254,21 @@ Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& bu
     return w.Data();
 }
 
-Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records,
+Bytes DefineButton2FsCommand(std::uint16_t buttonId, const std::vector<ButtonRecord>& buttonRecords,
                              std::string_view command, std::string_view args)
 {
     ByteWriter actions;
     ActionFsCommand(actions, command, args);
-    return DefineButton2(button_id, button_records, actions.Data());
+    return DefineButton2(buttonId, buttonRecords, actions.Data());
 }
 
 namespace {
 
 // The start of a DefineFont2 tag: the font's id, its flags (wide character codes), its language
 // (Latin) and its name.
-void FontHeader(ByteWriter& w, std::uint16_t font_id, std::string_view name)
+void FontHeader(ByteWriter& w, std::uint16_t fontId, std::string_view name)
 {
-    w.U16(font_id);
+    w.U16(fontId);
     w.U8(0x04);
     w.U8(1);
     w.U8(static_cast<std::uint8_t>(name.size()));
@@ -278,10 +278,10 @@ void FontHeader(ByteWriter& w, std::uint16_t font_id, std::string_view name)
 
 }  // namespace
 
-Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters)
+Bytes DefineGlyphFont(std::uint16_t fontId, std::string_view name, const std::u16string& characters)
 {
     ByteWriter w;
-    FontHeader(w, font_id, name);
+    FontHeader(w, fontId, name);
     const auto glyphs = static_cast<std::uint16_t>(characters.size());
     w.U16(glyphs);
     constexpr std::uint16_t kShapeBytes = 2;
@@ -298,53 +298,53 @@ Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u
     return w.Data();
 }
 
-Bytes DefineStaticText(std::uint16_t character_id, const Rect& bounds, std::uint16_t font_id, int size_px,
+Bytes DefineStaticText(std::uint16_t characterId, const Rect& bounds, std::uint16_t fontId, int sizePx,
                        std::size_t glyphs)
 {
     ByteWriter w;
-    w.U16(character_id);
+    w.U16(characterId);
     w.Append(EncodeRect(bounds));
     w.Append(EncodeTranslate(0, 0));
-    const int glyph_bits = std::max(1, SignedBits(static_cast<std::int32_t>(glyphs)));
-    const std::int32_t advance = size_px * kTwipsPerPixel / 2;
-    const int advance_bits = SignedBits(advance);
-    w.U8(static_cast<std::uint8_t>(glyph_bits));
-    w.U8(static_cast<std::uint8_t>(advance_bits));
+    const int glyphBits = std::max(1, SignedBits(static_cast<std::int32_t>(glyphs)));
+    const std::int32_t advance = sizePx * kTwipsPerPixel / 2;
+    const int advanceBits = SignedBits(advance);
+    w.U8(static_cast<std::uint8_t>(glyphBits));
+    w.U8(static_cast<std::uint8_t>(advanceBits));
     w.U8(0x8F);
-    w.U16(font_id);
+    w.U16(fontId);
     w.Color({0x00, 0x00, 0x00});
-    w.U16(static_cast<std::uint16_t>(bounds.x_min));
-    w.U16(static_cast<std::uint16_t>(bounds.y_max));
-    w.U16(static_cast<std::uint16_t>(size_px * kTwipsPerPixel));
+    w.U16(static_cast<std::uint16_t>(bounds.xMin));
+    w.U16(static_cast<std::uint16_t>(bounds.yMax));
+    w.U16(static_cast<std::uint16_t>(sizePx * kTwipsPerPixel));
     w.U8(static_cast<std::uint8_t>(glyphs));
     BitWriter bw;
     for (std::size_t i = 0; i < glyphs; ++i) {
-        bw.Ub(static_cast<std::uint32_t>(i), glyph_bits);
-        bw.Sb(advance, advance_bits);
+        bw.Ub(static_cast<std::uint32_t>(i), glyphBits);
+        bw.Sb(advance, advanceBits);
     }
     w.Append(bw.Flush());
     w.U8(0);
     return w.Data();
 }
 
-Bytes DefineDeviceFont(std::uint16_t font_id, std::string_view name)
+Bytes DefineDeviceFont(std::uint16_t fontId, std::string_view name)
 {
     ByteWriter w;
-    FontHeader(w, font_id, name);
+    FontHeader(w, fontId, name);
     w.U16(0);
     w.U16(2);
     return w.Data();
 }
 
-Bytes DefineCaption(std::uint16_t character_id, const Rect& bounds, const TextStyle& style, std::string_view text)
+Bytes DefineCaption(std::uint16_t characterId, const Rect& bounds, const TextStyle& style, std::string_view text)
 {
     ByteWriter w;
-    w.U16(character_id);
+    w.U16(characterId);
     w.Append(EncodeRect(bounds));
     w.U8(0x8D);
     w.U8(0x30);
-    w.U16(style.font_id);
-    w.U16(static_cast<std::uint16_t>(style.size_px * kTwipsPerPixel));
+    w.U16(style.fontId);
+    w.U16(static_cast<std::uint16_t>(style.sizePx * kTwipsPerPixel));
     w.Color(style.color);
     w.U8(0xFF);  // opaque
     w.U8(2);
@@ -357,13 +357,13 @@ Bytes DefineCaption(std::uint16_t character_id, const Rect& bounds, const TextSt
     return w.Data();
 }
 
-Bytes WrapMovie(const ByteWriter& tags, std::uint16_t frame_count, std::int32_t stage_width,
-                std::int32_t stage_height)
+Bytes WrapMovie(const ByteWriter& tags, std::uint16_t frameCount, std::int32_t stageWidth,
+                std::int32_t stageHeight)
 {
     ByteWriter rest;
-    rest.Append(EncodeRect({0, stage_width, 0, stage_height}));
+    rest.Append(EncodeRect({0, stageWidth, 0, stageHeight}));
     rest.U16(kFrameRate);
-    rest.U16(frame_count);
+    rest.U16(frameCount);
     rest.Append(tags.Data());
 
     ByteWriter file;

@@ -56,7 +56,7 @@ struct Rgb {
 };
 
 struct Rect {  // twips
-    std::int32_t x_min, x_max, y_min, y_max;
+    std::int32_t xMin, xMax, yMin, yMax;
 };
 
 // ---------------------------------------------------------------------------
@@ -157,7 +157,7 @@ Bytes SetBackgroundColor(Rgb c);
 // The outline is walked clockwise on screen (y grows downward), so the fill
 // lies on the right-hand side of every edge, i.e. it is FillStyle1.
 //
-// With a corner radius the move goes to (x_min + radius, y_min) and each side is
+// With a corner radius the move goes to (xMin + radius, yMin) and each side is
 // followed by a quarter turn drawn as a curved edge whose control point is the
 // rectangle's corner:
 //     curved edge:  UB[1] 1 (edge), UB[1] 0 (curved), UB[4] NumBits (field
@@ -165,14 +165,14 @@ Bytes SetBackgroundColor(Rgb c);
 //                   AnchorDeltaX, AnchorDeltaY
 // A quadratic curve is not a true circular arc, but at these sizes the
 // difference is below a pixel.
-Bytes DefineRectangleShape(std::uint16_t shape_id, const Rect& r, Rgb fill, Rgb line, std::uint16_t line_width,
+Bytes DefineRectangleShape(std::uint16_t shapeId, const Rect& r, Rgb fill, Rgb line, std::uint16_t lineWidth,
                            std::int32_t radius = 0);
 
 // PlaceObject2 placing a new character:
 //   UI8 flags = 0x06 (HasMatrix | HasCharacter), UI16 Depth, UI16 CharacterId,
 //   MATRIX (a translation; identity for characters defined in stage
 //   coordinates).
-Bytes PlaceObject2(std::uint16_t depth, std::uint16_t character_id, std::int32_t tx = 0, std::int32_t ty = 0);
+Bytes PlaceObject2(std::uint16_t depth, std::uint16_t characterId, std::int32_t tx = 0, std::int32_t ty = 0);
 
 // RemoveObject2: UI16 Depth; the character placed there leaves the stage.
 Bytes RemoveObject2(std::uint16_t depth);
@@ -201,7 +201,7 @@ inline constexpr std::uint8_t kStateHitTest = 0x08;
 // One character of a button, shown in `states`, in the button's coordinates.
 struct ButtonRecord {
     std::uint8_t states;
-    std::uint16_t character_id;
+    std::uint16_t characterId;
     std::uint16_t depth;  // inside the button; unique among a state's records
 };
 
@@ -221,10 +221,10 @@ struct ButtonRecord {
 //     UI16 conditions = 0x0008 (OverDownToOverUp: released over the button)
 //     actions..., UI8 0x00 end of actions
 // Only the HitTest records decide where the button takes the mouse.
-Bytes DefineButton2FsCommand(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records,
+Bytes DefineButton2FsCommand(std::uint16_t buttonId, const std::vector<ButtonRecord>& buttonRecords,
                              std::string_view command, std::string_view args);
 // The same with other actions on release: `actions` without the final End (0x00).
-Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& button_records, const Bytes& actions);
+Bytes DefineButton2(std::uint16_t buttonId, const std::vector<ButtonRecord>& buttonRecords, const Bytes& actions);
 
 // DefineFont2 naming a font of the player's machine (a device font), with no
 // glyphs of its own:
@@ -240,7 +240,7 @@ Bytes DefineButton2(std::uint16_t button_id, const std::vector<ButtonRecord>& bu
 //                            alone, so the (empty) code table starts 2 bytes in
 // Players differ on whether the offset is present when there are no glyphs;
 // those that do not expect it ignore the bytes left at the end of the tag.
-Bytes DefineDeviceFont(std::uint16_t font_id, std::string_view name);
+Bytes DefineDeviceFont(std::uint16_t fontId, std::string_view name);
 
 // DefineFont2 with a glyph per character of `characters` (UTF-16 code units), each an empty
 // shape: the font of a static text, whose code table maps glyphs to characters.
@@ -250,7 +250,7 @@ Bytes DefineDeviceFont(std::uint16_t font_id, std::string_view name);
 //   UI16 CodeTableOffset          from the table's start to the code table
 //   SHAPE per glyph: UB[4] NumFillBits = 1, UB[4] NumLineBits = 0, end record UB[6] 0, padded
 //   UI16 CodeTable[NumGlyphs]
-Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u16string& characters);
+Bytes DefineGlyphFont(std::uint16_t fontId, std::string_view name, const std::u16string& characters);
 
 // DefineText of one line in that font, glyph i for characters[i]:
 //   UI16 CharacterId, RECT TextBounds, MATRIX identity, UI8 GlyphBits, UI8 AdvanceBits
@@ -258,15 +258,15 @@ Bytes DefineGlyphFont(std::uint16_t font_id, std::string_view name, const std::u
 //               UI16 FontId, RGB, SI16 XOffset, SI16 YOffset, UI16 TextHeight, UI8 GlyphCount,
 //               GLYPHENTRY per glyph: UB[GlyphBits] index, SB[AdvanceBits] advance, padded
 //   UI8 0 (end of records)
-Bytes DefineStaticText(std::uint16_t character_id, const Rect& bounds, std::uint16_t font_id, int size_px,
+Bytes DefineStaticText(std::uint16_t characterId, const Rect& bounds, std::uint16_t fontId, int sizePx,
                        std::size_t glyphs);
 
 // The font names players resolve to their own sans-serif face.
 inline constexpr std::string_view kDeviceSans = "_sans";
 
 struct TextStyle {
-    std::uint16_t font_id;
-    int size_px;
+    std::uint16_t fontId;
+    int sizePx;
     Rgb color;
 };
 
@@ -290,14 +290,14 @@ struct TextStyle {
 //   SI16 Leading             all 0
 //   STRING VariableName      empty: no script variable is bound
 //   STRING InitialText       the caption, as plain UTF-8 text
-Bytes DefineCaption(std::uint16_t character_id, const Rect& bounds, const TextStyle& style, std::string_view text);
+Bytes DefineCaption(std::uint16_t characterId, const Rect& bounds, const TextStyle& style, std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Movie assembly
 
 // File header: "FWS", UI8 version, UI32 total file length (header included),
 // RECT stage size, UI16 frame rate (8.8), UI16 frame count.
-Bytes WrapMovie(const ByteWriter& tags, std::uint16_t frame_count, std::int32_t stage_width,
-                std::int32_t stage_height);
+Bytes WrapMovie(const ByteWriter& tags, std::uint16_t frameCount, std::int32_t stageWidth,
+                std::int32_t stageHeight);
 
 }  // namespace swf

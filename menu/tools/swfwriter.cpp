@@ -113,11 +113,11 @@ int main(int argc, char** argv)
         const std::string_view args = argc == 5 ? std::string_view(argv[4]) : std::string_view();
         if (command.empty() || !FitsGetUrl(command, args))
             return Usage();
-        const std::string fs_command = std::string(kFsCommandPrefix) + std::string(command);
+        const std::string fsCommand = std::string(kFsCommandPrefix) + std::string(command);
         if (mode == "fscommand")
-            movie = BuildGetUrlMovie({fs_command}, args, false);
+            movie = BuildGetUrlMovie({fsCommand}, args, false);
         else if (mode == "repeat")
-            movie = BuildGetUrlMovie({fs_command}, args, true);
+            movie = BuildGetUrlMovie({fsCommand}, args, true);
         else if (mode == "link")
             movie = BuildGetUrlMovie(SplitAddresses(command), args, false);
         else if (mode == "button")

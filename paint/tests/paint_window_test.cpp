@@ -49,7 +49,7 @@ void AddVariants()
 class PaintWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     // A shown, active window, so that the focus moves as the user moves it.
     std::unique_ptr<paint::TForm1> Open(TVariant variant)
@@ -67,7 +67,7 @@ class PaintWindowTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     void theWindowIsLaidOutAsDrawn_data() { AddVariants(); }
     void theWindowIsLaidOutAsDrawn()
@@ -210,7 +210,7 @@ private slots:
         // The second click, whatever direction the first one left, gives the same answer.
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(form->ResultText(), answer);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
         QVERIFY(form->LblResult->geometry().bottom() < form->ShapeResult->geometry().bottom());
     }
 
@@ -251,7 +251,7 @@ private slots:
         // A new window starts from plaster whatever the last one chose.
         paint::TForm1 next(variant);
         QCOMPARE(paint::CoefSupport, 1);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void fieldChangesPutBackTheirResetTexts_data() { AddVariants(); }
@@ -277,7 +277,7 @@ private slots:
             QTest::mouseClick(form->Button1, Qt::LeftButton);
             QCOMPARE(field->text(), field == form->_EditSurfMoins ? QStringLiteral("0") : QStringLiteral("1"));
         }
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void aZeroYieldIsReportedAndTheWindowGoesOn_data()
@@ -303,7 +303,7 @@ private slots:
         form->SetResultText(Litres(7));  // what the panel shows before the click
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(form->EditRdt->text(), QStringLiteral("0,0"));
-        VerifyFaultReported(*form, messages, TitleOf(variant), message, Litres(7));
+        VerifyFaultReported(*form, messages_, TitleOf(variant), message, Litres(7));
         if (QTest::currentTestFailed())
             return;
 
@@ -311,7 +311,7 @@ private slots:
         Type(form->EditRdt, QStringLiteral("10"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(form->ResultText(), Litres(2));
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages_.boxes.size(), 1);
     }
 
     void aPastedNonNumberIsReportedForTheFirstFieldRead_data()
@@ -338,12 +338,12 @@ private slots:
             field->selectAll();
             field->insert(text);
         }
-        const qsizetype afterPasting = messages.boxes.size();
+        const qsizetype afterPasting = messages_.boxes.size();
         QCOMPARE(afterPasting, form->_EditSurfMoins ? 3 : 2);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), afterPasting + 1);
-        QCOMPARE(messages.boxes.last().title, TitleOf(variant));
-        QCOMPARE(messages.boxes.last().text, reported);
+        QCOMPARE(messages_.boxes.size(), afterPasting + 1);
+        QCOMPARE(messages_.boxes.last().title, TitleOf(variant));
+        QCOMPARE(messages_.boxes.last().text, reported);
         QCOMPARE(form->ResultText(), Litres(2));
     }
 };

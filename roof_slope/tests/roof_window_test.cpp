@@ -25,7 +25,7 @@ const QString kResetText = QStringLiteral("Remplissez les champs puis appuyez de
 class RoofWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     static void Select(QRadioButton* radio)
     {
@@ -44,7 +44,7 @@ class RoofWindowTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     // What every window shares (title, heading, size, tab order, captions within the panel) is in
     // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(form._EditDeg->text(), QStringLiteral("30"));
         QCOMPARE(form._EditPourc->text(), QStringLiteral("57,74"));
         QCOMPARE(form.ResultText(), kStartText);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void convertsAndConvertsBack()
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(form._EditDeg->text(), QStringLiteral("16,7"));
         QCOMPARE(form._EditDeg->Tag(), 16);  // the written text went through the field's change handling
         QCOMPARE(form.ResultText(), QStringLiteral("Votre toit a une pente de 30,00 pourcents, soit 16,70 degrés."));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void aWrittenFieldIgnoresTheCommaTypedThereBefore()
@@ -172,7 +172,7 @@ private slots:
         form._EditDeg->setCursorPosition(caret);
         QTest::keyClicks(form._EditDeg, keys);
         QCOMPARE(form._EditDeg->text(), expected);
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 
     void theZeroSlopeStaysOnExit()
@@ -192,11 +192,11 @@ private slots:
         QVERIFY(ShowActive(form));
         form._EditPourc->selectAll();
         form._EditPourc->insert(QStringLiteral("12a"));  // the change handler reports it at once
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages_.boxes.size(), 1);
         Type(form._EditDeg, QStringLiteral("45"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.boxes.size(), 2);
-        const auto& box = messages.boxes.last();
+        QCOMPARE(messages_.boxes.size(), 2);
+        const auto& box = messages_.boxes.last();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, QStringLiteral("Convertisseur de pentes"));
         QCOMPARE(box.text, QStringLiteral("\"12a\" n'est pas une valeur correcte."));
@@ -214,7 +214,7 @@ private slots:
         form._EditDeg->selectAll();
         form._EditDeg->insert(QStringLiteral("90"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList{QStringLiteral("Opération en virgule flottante incorrecte.")});
+        QCOMPARE(messages_.Texts(), QStringList{QStringLiteral("Opération en virgule flottante incorrecte.")});
         // Nothing written.
         QCOMPARE(form._EditPourc->text(), QStringLiteral("57,74"));
         QCOMPARE(form.ResultText(), kResetText);
@@ -222,7 +222,7 @@ private slots:
         Type(form._EditDeg, QStringLiteral("60"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(form._EditPourc->text(), QStringLiteral("173,21"));
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages_.boxes.size(), 1);
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmNearest);
     }
 };

@@ -18,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <optional>
 
@@ -28,7 +29,7 @@ namespace korvane_test {
 class AccessibilityBus {
 public:
     struct Programs {
-        QString dbus_daemon, bus_launcher, python, probe;
+        QString dbusDaemon, busLauncher, python, probe;
     };
 
     // folder: an empty folder of the test's own, for the bus's socket, a home and a runtime
@@ -62,7 +63,7 @@ public:
         env_.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
 
         session_.setProcessEnvironment(env_);
-        session_.start(programs.dbus_daemon, {QStringLiteral("--config-file=") + folder + "/session.conf",
+        session_.start(programs.dbusDaemon, {QStringLiteral("--config-file=") + folder + "/session.conf",
                                                QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QDeadlineTimer deadline(120000);
         QByteArray address;
@@ -78,7 +79,7 @@ public:
 
         launcher_.setProcessEnvironment(env_);
         launcher_.setProcessChannelMode(QProcess::MergedChannels);
-        launcher_.start(programs.bus_launcher, {QStringLiteral("--launch-immediately")});
+        launcher_.start(programs.busLauncher, {QStringLiteral("--launch-immediately")});
         if (!launcher_.waitForStarted()) {
             problem_ = QStringLiteral("the accessibility bus's launcher did not start");
             return;
@@ -146,7 +147,7 @@ public:
             qEnvironmentVariable("KORVANE_DBUS_DAEMON"), qEnvironmentVariable("KORVANE_ATSPI_BUS_LAUNCHER"),
             qEnvironmentVariable("KORVANE_PYTHON"), qEnvironmentVariable("KORVANE_ATSPI_PROBE")};
         const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
-        missing_ = programs.dbus_daemon.isEmpty() || programs.bus_launcher.isEmpty() || programs.python.isEmpty() ||
+        missing_ = programs.dbusDaemon.isEmpty() || programs.busLauncher.isEmpty() || programs.python.isEmpty() ||
                    programs.probe.isEmpty() || xvfb.isEmpty();
         if (missing_)
             return;
@@ -174,3 +175,13 @@ private:
 };
 
 }  // namespace korvane_test
+
+// In a test function, on a desktop just made: skips the test where the environment does not name
+// the desktop's programs (runAs, a string literal, names the test that does), and fails it where
+// the desktop did not start. A macro, as QSKIP and QVERIFY2 return from the test function itself.
+#define KORVANE_NEEDS_ACCESSIBLE_DESKTOP(desktop, runAs)                                                   \
+    do {                                                                                                   \
+        if ((desktop).Missing())                                                                           \
+            QSKIP("needs Xvfb, a D-Bus daemon, the accessibility bus and Python's AT-SPI: run as " runAs); \
+        QVERIFY2((desktop).Problem().isEmpty(), qPrintable((desktop).Problem()));                          \
+    } while (false)

@@ -32,7 +32,7 @@ QColor Background(const TEdit* field)
 class WallpaperWindowTest : public QObject {
     Q_OBJECT
 
-    MessageBoxRecorder messages;
+    MessageBoxRecorder messages_;
 
     // Wall length, wall height, allowance, roll length, roll width.
     static void Fill(wallpaper_rolls::TForm1& form, const QStringList& texts)
@@ -52,7 +52,7 @@ class WallpaperWindowTest : public QObject {
 
 private slots:
     void initTestCase() { StartApplication(); }
-    void init() { StartTest(messages); }
+    void init() { StartTest(messages_); }
 
     // What every window shares (title, heading, size, tab order, captions within the panel) is in
     // the six-window table (tests/calculator_windows_test.cpp); here, this window's own rows.
@@ -146,7 +146,7 @@ private slots:
         wallpaper_rolls::TForm1 form;
         form.show();
         Fill(form, texts);
-        VerifyTwoClicks(form, messages, result);
+        VerifyTwoClicks(form, messages_, result);
         if (QTest::currentTestFailed())
             return;
         // The sentences stand inside the result panel, above the buttons: on three lines in the
@@ -178,14 +178,14 @@ private slots:
         Fill(form, texts);
         form.LblResult->SetCaption(QStringLiteral("Un texte"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        VerifyFaultReported(form, messages, kTitle, message, QStringLiteral("Un texte"));
+        VerifyFaultReported(form, messages_, kTitle, message, QStringLiteral("Un texte"));
         if (QTest::currentTestFailed())
             return;
 
         Fill(form, {"10", "2,5", "0", "10", "0,53"});
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(form.ResultText().startsWith(QStringLiteral("Vous avez besoin de 19 lés")));
-        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages_.boxes.size(), 1);
     }
 
     void aPastedNonNumberIsReportedAndKeepsTheResult()
@@ -200,8 +200,8 @@ private slots:
         form.EditLongR->selectAll();
         form.EditLongR->insert(QStringLiteral("1O"));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(messages.Texts(), QStringList(2, QStringLiteral("\"1O\" n'est pas une valeur correcte.")));
-        QCOMPARE(messages.boxes[1].title, kTitle);
+        QCOMPARE(messages_.Texts(), QStringList(2, QStringLiteral("\"1O\" n'est pas une valeur correcte.")));
+        QCOMPARE(messages_.boxes[1].title, kTitle);
         QCOMPARE(form.ResultText(), previous);
         QCOMPARE(korvane::GetRoundMode(), korvane::TRoundingMode::rmDown);
     }
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(form.EditHautMur->text(), QStringLiteral("1"));
         QCOMPARE(form.ResultText(), QStringLiteral("Vous avez besoin de 19 lés (bandes).\rVous pouvez faire 9 lés "
                                                    "(bandes) par rouleau.\rIl vous faudra donc 3 rouleaux de papier peint."));
-        QVERIFY(messages.boxes.isEmpty());
+        QVERIFY(messages_.boxes.isEmpty());
     }
 };
 
