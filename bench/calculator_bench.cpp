@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     if (argc < 4)
         Die("usage: calculator_bench RUNS FLOOR_WINDOW CALCULATOR...");
     const int runs = std::atoi(argv[1]);
-    const std::string floor_window = argv[2];
+    const std::string floorWindow = argv[2];
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
         Die("cannot open the display");
@@ -190,11 +190,11 @@ int main(int argc, char** argv)
         // One start that is not counted: the file cache holds both programs afterwards.
         const Sample first = Run(x, root, {calculator});
         const std::string width = std::to_string(first.width), height = std::to_string(first.height);
-        Run(x, root, {floor_window, width, height});
+        Run(x, root, {floorWindow, width, height});
         std::vector<Sample> calc, plain;
         for (int run = 0; run < runs; ++run) {
             calc.push_back(Run(x, root, {calculator}));
-            plain.push_back(Run(x, root, {floor_window, width, height}));
+            plain.push_back(Run(x, root, {floorWindow, width, height}));
         }
         const Figures c = Summary(calc), b = Summary(plain);
         const std::string name = calculator.substr(calculator.find_last_of('/') + 1);

@@ -100,8 +100,8 @@ public:
     bool MenuShown()
     {
         const int left = (width_ - 800) / 2, top = (height_ - 600) / 2;
-        static const Probe probes[] = {{10, 10, 0xF2F5F8}, {400, 98, 0x3A78B5}};
-        for (const Probe& p : probes) {
+        static const Probe kProbes[] = {{10, 10, 0xF2F5F8}, {400, 98, 0x3A78B5}};
+        for (const Probe& p : kProbes) {
             if (Pixel(left + p.x, top + p.y) != p.rgb)
                 return false;
         }
@@ -336,7 +336,7 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
 
     Run run;
     std::string log;
-    const bool timed_log = std::getenv("LAUNCHER_BENCH_LOG") != nullptr;
+    const bool timedLog = std::getenv("LAUNCHER_BENCH_LOG") != nullptr;
     std::size_t shown = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(60);
     while ((run.visible < 0 || run.command < 0) && Clock::now() < deadline) {
@@ -346,7 +346,7 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
         ssize_t n;
         while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
             log.append(buffer, static_cast<std::size_t>(n));
-        if (timed_log) {
+        if (timedLog) {
             for (std::size_t end; (end = log.find('\n', shown)) != std::string::npos; shown = end + 1)
                 std::fprintf(stderr, "+%.3f s  %s\n", Seconds(Clock::now() - start), log.substr(shown, end - shown).c_str());
         }
@@ -379,21 +379,21 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
     run.pss = PssMb(tree);
     run.alone = AlonePssMb(tree);
     const bool threads = std::getenv("LAUNCHER_BENCH_THREADS") != nullptr;
-    const std::map<std::string, long long> threads_before = threads ? ThreadTicks(tree) : decltype(ThreadTicks(tree)){};
+    const std::map<std::string, long long> threadsBefore = threads ? ThreadTicks(tree) : decltype(ThreadTicks(tree)){};
     const std::map<int, long long> before = CpuTicks(tree);
-    const Clock::time_point idle_start = Clock::now();
+    const Clock::time_point idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idle));
-    const std::vector<int> tree_after = Tree(pid);
-    const std::map<int, long long> after = CpuTicks(tree_after);
-    const double idle_seconds = Seconds(Clock::now() - idle_start);
+    const std::vector<int> treeAfter = Tree(pid);
+    const std::map<int, long long> after = CpuTicks(treeAfter);
+    const double idleSeconds = Seconds(Clock::now() - idleStart);
     if (threads)
-        PrintThreads(threads_before, ThreadTicks(tree_after), idle_seconds);
+        PrintThreads(threadsBefore, ThreadTicks(treeAfter), idleSeconds);
     long long used = 0;
     for (const auto& [p, ticks] : after) {
         const auto was = before.find(p);
         used += ticks - (was == before.end() ? 0 : was->second);
     }
-    run.idle = 100.0 * static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / idle_seconds;
+    run.idle = 100.0 * static_cast<double>(used) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / idleSeconds;
 
     ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

@@ -37,7 +37,7 @@ struct Case {
     const char* error;
     // The program opens its window (a calculator; the launcher's web engine is left out): its
     // first line is the probe's "caption=" and the window's caption.
-    bool window_shows = false;
+    bool windowShows = false;
 };
 
 class ProgramCommands : public ::testing::Test {
@@ -105,17 +105,17 @@ TEST_F(ProgramCommands, AnswerAndStopAsCommands)
         commands << QStringLiteral(KORVANE_SUITE_BUILD_DIR "/") + program;
     ASSERT_EQ(commands.size(), 8);
 
-    const char* no_display = "%1 : aucun affichage graphique n'est accessible ; ce programme a besoin d'un "
-                             "affichage X11 (DISPLAY).";
+    const char* noDisplay = "%1 : aucun affichage graphique n'est accessible ; ce programme a besoin d'un "
+                            "affichage X11 (DISPLAY).";
     const std::vector<Case> cases = {
         {"--help without a display", {QStringLiteral("--help")}, Display::None, 0,
          "Utilisation : %1 [--help | --version]", ""},
         {"--version without a display", {QStringLiteral("--version")}, Display::None, 0, "%1 " KORVANE_VERSION, ""},
         {"--help after another argument", {QStringLiteral("-reverse"), QStringLiteral("--help")},
          Display::Unreachable, 0, "Utilisation : %1 [--help | --version]", ""},
-        {"no display", {}, Display::None, 1, "", no_display},
+        {"no display", {}, Display::None, 1, "", noDisplay},
         {"an X server that does not answer", {QStringLiteral("un-argument")}, Display::Unreachable, 1, "",
-         no_display},
+         noDisplay},
         {"Wayland chosen, and no compositor", {}, Display::WaylandWithoutCompositor, 1, "",
          "%1 : aucun affichage graphique n'est accessible ; ce programme a besoin d'un affichage Wayland "
          "(WAYLAND_DISPLAY)."},
@@ -129,7 +129,7 @@ TEST_F(ProgramCommands, AnswerAndStopAsCommands)
     for (const QString& command : commands) {
         const QString name = QFileInfo(command).fileName();
         for (const Case& c : cases) {
-            if (c.window_shows && (name == QLatin1String("menu") || name == QLatin1String("korvane")))
+            if (c.windowShows && (name == QLatin1String("menu") || name == QLatin1String("korvane")))
                 continue;
             SCOPED_TRACE((name + QStringLiteral(": ") + QString::fromUtf8(c.name)).toStdString());
             const Outcome run = Start(command, c.arguments, c.display);
@@ -137,11 +137,11 @@ TEST_F(ProgramCommands, AnswerAndStopAsCommands)
             EXPECT_EQ(run.status, c.status);
             const QString out = QString::fromUtf8(c.out).replace(QStringLiteral("%1"), name);
             const QString error = QString::fromUtf8(c.error).replace(QStringLiteral("%1"), name);
-            const QString first_line = run.out.section(QLatin1Char('\n'), 0, 0);
-            if (c.window_shows)
-                EXPECT_TRUE(first_line.startsWith(out) && first_line.size() > out.size()) << first_line.toStdString();
+            const QString firstLine = run.out.section(QLatin1Char('\n'), 0, 0);
+            if (c.windowShows)
+                EXPECT_TRUE(firstLine.startsWith(out) && firstLine.size() > out.size()) << firstLine.toStdString();
             else
-                EXPECT_EQ(first_line.toStdString(), out.toStdString());
+                EXPECT_EQ(firstLine.toStdString(), out.toStdString());
             EXPECT_EQ(run.out.isEmpty(), out.isEmpty()) << run.out.toStdString();
             if (error.isEmpty()) {
                 EXPECT_EQ(run.error.toStdString(), "");
@@ -149,7 +149,7 @@ TEST_F(ProgramCommands, AnswerAndStopAsCommands)
                 // One line, the whole of standard error.
                 EXPECT_EQ(run.error.toStdString(), (error + QLatin1Char('\n')).toStdString());
             }
-            if (!c.window_shows) {
+            if (!c.windowShows) {
                 EXPECT_FALSE(run.out.contains(QStringLiteral("caption="))) << "a window showed";
             }
         }
