@@ -32,7 +32,7 @@ import sys
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 # The calculators' accessibility test's module: the same waits and the same switches.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
@@ -106,8 +106,13 @@ def tree(caption, names):
     found = {}
 
     def ready():
-        application, frame = find_frame(caption)
-        if frame is None or [b.get_name() for b in movie_buttons(frame)] != names:
+        # The page replaces its buttons when the movie's frame changes: one may go while it is
+        # being asked about. The tree is then read again on the next turn.
+        try:
+            application, frame = find_frame(caption)
+            if frame is None or [b.get_name() for b in movie_buttons(frame)] != names:
+                return False
+        except GLib.Error:
             return False
         found["application"] = application
         found["frame"] = frame
