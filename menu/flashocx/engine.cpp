@@ -57,10 +57,14 @@ void PrepareEngine()
     //   up front: a menu uses a small part of it, and the movie starts sooner;
     // - the script engine does its work (compiling, collecting) on the page's own thread: the
     //   threads it would start for that each kept tens of megabytes the allocator never gave
-    //   back, for a page that runs one small movie, and the menu even starts sooner.
+    //   back, for a page that runs one small movie, and the menu even starts sooner;
+    // - with no such threads the engine's code is never recompiled by the optimising compiler
+    //   (the work is queued for threads that do not exist), so its code need not count calls
+    //   and loops towards that: 15-25 ms less at the start, nothing changes later.
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     QByteArray flags = "--disable-features=AudioServiceOutOfProcess "
-                       "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation --single-threaded\"";
+                       "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation --single-threaded "
+                       "--no-wasm-tier-up\"";
     // The engine refuses to start its sandbox as root and ends the whole process, before anything
     // can be said to the user (a root shell, a fresh container). The page it would protect plays
     // one local movie whose links go to the desktop, so as root the sandbox goes, and the log
