@@ -53,6 +53,8 @@ FlashControl::FlashControl()
             handler_(command, args);
     };
     bridge_->onReady = [this] {
+        // The page's process runs.
+        HandBackEnvironment();
         ready_ = true;
         HideEngineWindows();
         if (pending_)
@@ -114,6 +116,7 @@ FlashControl::~FlashControl()
     // Nothing reaches the host while the engine shuts down.
     handler_ = nullptr;
     errorHandler_ = nullptr;
+    HandBackEnvironment();
     // The view and its page go before the profile they use.
     delete view_;
     delete page_;
@@ -163,6 +166,7 @@ void FlashControl::LoadMovie(int layer, const QString& url)
 
 void FlashControl::Fail(const QString& reason, const QString& detail, bool player)
 {
+    HandBackEnvironment();
     if (!detail.isEmpty())
         qCWarning(lcFlash).noquote() << "cannot play:" << reason << "-" << detail;
     if (player && broken_.isEmpty())

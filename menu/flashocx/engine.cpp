@@ -13,6 +13,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <optional>
+#include <utility>
+
 #include "menu/flashocx/player_scheme.h"
 
 namespace flashocx {
@@ -28,6 +31,10 @@ QString LibraryFolder()
 }
 
 namespace {
+
+// The user's GLIBC_TUNABLES (none: unset), while the engine's processes start with ours.
+std::optional<QByteArray> g_userTunables;
+bool g_tunablesChanged = false;
 
 // Before the first page: how the web engine is started for a local movie player.
 void PrepareEngine()
@@ -82,9 +89,40 @@ void PrepareEngine()
 
 }  // namespace
 
+// The engine's processes take their memory from one of the C library's arenas rather than one
+// more for each thread that allocates: the page's threads each left a few hundred kilobytes
+// free in arenas of their own, about 2 MB in all, where the page's work is done on one thread
+// anyway. The setting reaches those processes through the environment, which this program
+// hands on to everything it starts: HandBackEnvironment() puts the user's own back once the
+// page's process runs, before a calculator or a link's browser can start. A setting of the
+// user's own for the arenas wins.
+void LendEnvironment()
+{
+    if (g_tunablesChanged)
+        return;
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    if (tunables.contains("glibc.malloc.arena_max"))
+        return;
+    g_userTunables = qEnvironmentVariableIsSet("GLIBC_TUNABLES") ? std::optional(tunables) : std::nullopt;
+    g_tunablesChanged = true;
+    qputenv("GLIBC_TUNABLES", (tunables.isEmpty() ? QByteArray() : tunables + ':') + "glibc.malloc.arena_max=1");
+}
+
+void HandBackEnvironment()
+{
+    if (!std::exchange(g_tunablesChanged, false))
+        return;
+    if (g_userTunables)
+        qputenv("GLIBC_TUNABLES", *g_userTunables);
+    else
+        qunsetenv("GLIBC_TUNABLES");
+}
+
 QWebEngineProfile* NewProfile()
 {
     PrepareEngine();
+    // Before the engine starts (the sandbox's processes start with it) and before the page.
+    LendEnvironment();
     RegisterPlayerScheme();
     return new QWebEngineProfile();  // off the record: nothing is written to disk
 }

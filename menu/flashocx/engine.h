@@ -19,6 +19,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcFlash)
 // engine's files lie there.
 QString LibraryFolder();
 
+// The environment the engine's processes start with (see engine.cpp), lent until
+// HandBackEnvironment(): once the page's process runs, or when no page will. Each does nothing
+// when the environment is already lent, or already handed back.
+void LendEnvironment();
+void HandBackEnvironment();
+
 // A new profile for a player page, off the record. Before the first one, sets the engine's
 // switches and registers the player's address scheme.
 QWebEngineProfile* NewProfile();

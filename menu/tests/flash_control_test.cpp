@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -321,6 +322,57 @@ private slots:
             " const panel = p && p.shadowRoot && p.shadowRoot.querySelector('#panic');"
             " return panel ? getComputedStyle(panel).display : 'no panel'; })()"));
         QCOMPARE(panel.toString(), QStringLiteral("none"));
+    }
+
+    // The engine's processes start with an allocator setting of the control's; once the page
+    // runs, what the launcher starts (a calculator, a link's browser) gets the user's
+    // environment back, unchanged. A setting of the user's own for the same thing wins.
+    void onlyTheEnginesProcessesGetItsAllocatorSetting_data()
+    {
+        QTest::addColumn<QByteArray>("user");       // the user's GLIBC_TUNABLES, empty: unset
+        QTest::addColumn<QByteArray>("engine");     // the page's process's, empty: not read
+        QTest::newRow("none of the user's") << QByteArray() << QByteArray("glibc.malloc.arena_max=1");
+        QTest::newRow("the user's own arenas") << QByteArray("glibc.malloc.arena_max=4")
+                                               << QByteArray("glibc.malloc.arena_max=4");
+        // Kept and added to (the C library rewrites the variable in the page's process as it
+        // reads it, so only the launcher's side is checked).
+        QTest::newRow("another setting of the user's") << QByteArray("glibc.malloc.tcache_count=7") << QByteArray();
+    }
+    void onlyTheEnginesProcessesGetItsAllocatorSetting()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, engine);
+        PrepareShippedMenu();
+        if (QTest::currentTestFailed())
+            return;
+        if (user.isEmpty())
+            qunsetenv("GLIBC_TUNABLES");
+        else
+            qputenv("GLIBC_TUNABLES", user);
+        const auto restore = qScopeGuard([] { qunsetenv("GLIBC_TUNABLES"); });
+        menu::TfmMain form;
+        QVERIFY(form.FlashControl);
+        QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
+        QVERIFY(view);
+        // Handed back by the time the movie's first frame has run.
+        g_log.clear();
+        g_previous = qInstallMessageHandler(CaptureLog);
+        form.show();
+        const bool played = QTest::qWaitFor([] { return g_log.contains(QStringLiteral("FSCommand: showmenu false")); }, 60000);
+        qInstallMessageHandler(g_previous);
+        QVERIFY2(played, "the movie never ran its frame script");
+        QCOMPARE(qEnvironmentVariableIsSet("GLIBC_TUNABLES"), !user.isEmpty());
+        QCOMPARE(qgetenv("GLIBC_TUNABLES"), user);
+        QVERIFY(view->page()->renderProcessPid() > 0);
+        if (engine.isEmpty())
+            return;
+
+        // A sandboxed page's process cannot be looked into (as root there is no sandbox).
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(view->page()->renderProcessPid()));
+        if (!environment.open(QIODevice::ReadOnly))
+            QSKIP("the page's process cannot be looked into (sandboxed); the launcher's side was checked");
+        const QList<QByteArray> variables = environment.readAll().split('\0');
+        QVERIFY(variables.contains("GLIBC_TUNABLES=" + engine));
     }
 
     // A menu that stands still is drawn only when it changes and its engine is woken less
