@@ -367,10 +367,18 @@ private slots:
         if (engine.isEmpty())
             return;
 
-        // A sandboxed page's process cannot be looked into (as root there is no sandbox).
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(view->page()->renderProcessPid()));
-        if (!environment.open(QIODevice::ReadOnly))
-            QSKIP("the page's process cannot be looked into (sandboxed); the launcher's side was checked");
+        // The page's process has the environment of its start only when this process started it
+        // (as root: no sandbox). The sandbox's zygote starts every page's process with the
+        // environment the zygote had when the engine started, at this program's first control.
+        const qint64 pid = view->page()->renderProcessPid();
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray stat = status.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != QCoreApplication::applicationPid())
+            QSKIP("the page's process was started by the sandbox's zygote; the launcher's side was checked");
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
         const QList<QByteArray> variables = environment.readAll().split('\0');
         QVERIFY(variables.contains("GLIBC_TUNABLES=" + engine));
     }
