@@ -120,8 +120,9 @@ TEST_F(MovieFile, AMovieIsReadWithinTheLimit)
         const MovieLook look = LookAtMovie(Write(c.bytes), kLimit);
         EXPECT_EQ(look.problem, c.reason) << c.name;
         // What cannot be read cannot be ruled out of playing sound.
-        if (!look.problem.empty())
+        if (!look.problem.empty()) {
             EXPECT_TRUE(look.soundPossible) << c.name;
+        }
     }
 }
 
