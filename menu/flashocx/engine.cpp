@@ -59,7 +59,10 @@ void PrepareEngine()
     // - the audio service runs inside the program instead of a process of its own;
     // - without the sandbox (turned off as root, see below, or by the user with
     //   QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox), the zygote processes that exist to start
-    //   sandboxed pages go too;
+    //   sandboxed pages go too; with it, the page's sandboxed zygote stays and only the second,
+    //   unsandboxed one goes: it waits to start helper processes of the engine's own (network,
+    //   audio, GPU) that this program runs inside its process or not at all, and cost about
+    //   9 MB for nothing. A helper that ever needed it would be started directly instead;
     // - the engine's code is compiled, and checked, as it is first called rather than all of it
     //   up front: a menu uses a small part of it, and the movie starts sooner;
     // - the script engine does its work (compiling, collecting) on the page's own thread: the
@@ -82,6 +85,8 @@ void PrepareEngine()
     }
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || user.contains("--no-sandbox"))
         flags += " --no-zygote";
+    else
+        flags += " --no-unsandboxed-zygote";
     if (!user.isEmpty())
         flags += ' ' + user;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
