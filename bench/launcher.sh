@@ -14,7 +14,10 @@
 # median/min/max: start -> menu visible, start -> the movie's first command (the menu sends one
 # from its first frame), the PSS of the whole process tree SETTLE s after the start (default 10)
 # and the CPU time that tree uses over the next IDLE s (default 30), in % of one core.
-# LAUNCHER_BENCH_THREADS=1 also shows the busiest threads over that time.
+# LAUNCHER_BENCH_THREADS=1 also shows the busiest threads over that time. LAUNCHER_BENCH_FLOOR=1
+# starts the web engine's own floor (bench/engine_floor.cpp: a plain web view of the menu's size)
+# just before each run of the launcher, measures it the same way, and gives the launcher's
+# medians as multiples of the floor's.
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 cd "$(dirname "$0")/.."
@@ -30,6 +33,12 @@ if [ -z "${BENCH_NO_BUILD:-}" ]; then
 fi
 mkdir -p build/bench
 g++ -std=c++20 -O2 -Wall -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
+floor=()
+if [ -n "${LAUNCHER_BENCH_FLOOR:-}" ]; then
+  g++ -std=c++20 -O2 -Wall -fPIC -o build/bench/engine_floor bench/engine_floor.cpp \
+    $(pkg-config --cflags --libs Qt6WebEngineWidgets Qt6Quick)
+  floor=(build/bench/engine_floor)
+fi
 
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -48,4 +57,4 @@ export QT_LOGGING_RULES="korvane.menu.info=true"
 echo "registering the control (one start, not counted)"
 build/bench/launcher_bench "$work/app/menu" 1 3 0 >/dev/null
 echo "$runs runs on display $DISPLAY, $(nproc) cores"
-build/bench/launcher_bench "$work/app/menu" "$runs" "$settle" "$idle"
+build/bench/launcher_bench "$work/app/menu" "$runs" "$settle" "$idle" "${floor[@]}"

@@ -20,9 +20,12 @@
 // stderr with the time it arrived since the start ("+0.123 s"): its own log and the page's
 // console lines, which time the steps between the start and the command.
 //
-// Usage: launcher_bench PROGRAM RUNS SETTLE IDLE
+// Usage: launcher_bench PROGRAM RUNS SETTLE IDLE [FLOOR]
 // The display, the launcher's environment and its folder are set up by launcher.sh. Prints one
-// line per run, then the median, minimum and maximum of each figure.
+// line per run, then the median, minimum and maximum of each figure. With FLOOR (the web engine's
+// own floor, engine_floor), each run starts FLOOR just before PROGRAM and measures it the same
+// way, and the launcher's medians are also given as a multiple of the floor's: the machine's
+// speed drifts, and the two read in one run compare where times from different hours do not.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -357,11 +360,11 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
         if (run.visible < 0 && screen.MenuShown())
             run.visible = Seconds(Clock::now() - start);
         if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            Die("the launcher ended early:\n" + log);
+            Die(program + " ended early:\n" + log);
     }
     if (run.visible < 0 || run.command < 0)
-        std::fprintf(stderr, "launcher_bench: no %s within 60 s; the launcher said:\n%s\n",
-                     run.visible < 0 ? "menu on screen" : "command", log.c_str());
+        std::fprintf(stderr, "launcher_bench: no %s within 60 s; %s said:\n%s\n",
+                     run.visible < 0 ? "menu on screen" : "command", program.c_str(), log.c_str());
 
     // The log keeps flowing into the pipe while the menu idles.
     std::thread drain([fd = out[0]] {
@@ -406,6 +409,16 @@ Run Measure(const std::string& program, double settle, double idle, Screen& scre
     return run;
 }
 
+double Median(std::vector<double> values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void Summary(const char* name, std::vector<double> values, const char* format)
 {
     values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
@@ -414,48 +427,69 @@ void Summary(const char* name, std::vector<double> values, const char* format)
         return;
     }
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     std::printf("%-8s median ", name);
-    std::printf(format, median);
+    std::printf(format, Median(values));
     std::printf("  min ");
     std::printf(format, values.front());
     std::printf("  max ");
     std::printf(format, values.back());
-    std::printf("  (%zu runs)\n", n);
+    std::printf("  (%zu runs)\n", values.size());
+}
+
+std::vector<double> Column(const std::vector<Run>& runs, double Run::*field)
+{
+    std::vector<double> v;
+    for (const Run& r : runs)
+        v.push_back(r.*field);
+    return v;
+}
+
+void Summaries(const std::vector<Run>& runs)
+{
+    Summary("visible", Column(runs, &Run::visible), "%.3f s");
+    Summary("command", Column(runs, &Run::command), "%.3f s");
+    Summary("cpu", Column(runs, &Run::cpu), "%.3f s");
+    Summary("pss", Column(runs, &Run::pss), "%.1f MB");
+    Summary("alone", Column(runs, &Run::alone), "%.1f MB");
+    Summary("idle", Column(runs, &Run::idle), "%.2f %%");
+}
+
+void PrintRun(const char* label, int i, const Run& r)
+{
+    std::printf("%3d%s  %9.3f  %9.3f  %5.3f  %6.1f  %8.1f  %10.2f\n", i, label, r.visible, r.command, r.cpu, r.pss,
+                r.alone, r.idle);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
-        Die("usage: launcher_bench PROGRAM RUNS SETTLE IDLE");
+    if (argc != 5 && argc != 6)
+        Die("usage: launcher_bench PROGRAM RUNS SETTLE IDLE [FLOOR]");
     const std::string program = argv[1];
     const int runs = std::atoi(argv[2]);
     const double settle = std::atof(argv[3]);
     const double idle = std::atof(argv[4]);
+    const std::string floor = argc == 6 ? argv[5] : "";
     Screen screen;
-    std::vector<Run> results;
+    std::vector<Run> results, floors;
     std::printf("run  visible_s  command_s  cpu_s  pss_MB  alone_MB  idle_cpu_%%\n");
     for (int i = 1; i <= runs; ++i) {
-        const Run r = Measure(program, settle, idle, screen);
-        std::printf("%3d  %9.3f  %9.3f  %5.3f  %6.1f  %8.1f  %10.2f\n", i, r.visible, r.command, r.cpu, r.pss, r.alone,
-                    r.idle);
-        std::fflush(stdout);
-        results.push_back(r);
+        if (!floor.empty()) {
+            floors.push_back(Measure(floor, settle, idle, screen));
+            PrintRun("f", i, floors.back());
+        }
+        results.push_back(Measure(program, settle, idle, screen));
+        PrintRun(floor.empty() ? "" : " ", i, results.back());
     }
-    const auto column = [&](double Run::*field) {
-        std::vector<double> v;
-        for (const Run& r : results)
-            v.push_back(r.*field);
-        return v;
-    };
-    Summary("visible", column(&Run::visible), "%.3f s");
-    Summary("command", column(&Run::command), "%.3f s");
-    Summary("cpu", column(&Run::cpu), "%.3f s");
-    Summary("pss", column(&Run::pss), "%.1f MB");
-    Summary("alone", column(&Run::alone), "%.1f MB");
-    Summary("idle", column(&Run::idle), "%.2f %%");
+    Summaries(results);
+    if (floor.empty())
+        return 0;
+    std::printf("engine floor (runs marked f):\n");
+    Summaries(floors);
+    const auto ratio = [&](double Run::*field) { return Median(Column(results, field)) / Median(Column(floors, field)); };
+    std::printf("launcher against the floor: command %.2f x, cpu %.2f x, pss %+.1f MB\n", ratio(&Run::command),
+                ratio(&Run::cpu), Median(Column(results, &Run::pss)) - Median(Column(floors, &Run::pss)));
     return 0;
 }

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Korvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The launcher's yardstick in launcher_bench: the web engine's own floor, a plain web view of the
+// menu's size showing a page of two colours whose one script line says it ran. It runs the engine
+// the way the launcher does where that is not a choice of the player (the view painted in
+// software, where a machine without a graphics driver has no OpenGL worth loading; the engine's
+// processes as the launcher lays them out, with the sandbox for an ordinary user and without it
+// as root), so that the launcher's figures can be read against it in the same run, on a machine
+// whose speed drifts. Its page paints the two points launcher_bench looks for in the menu's first
+// frame and its script writes the line the launcher writes for the movie's first command.
+//   engine_floor
+#include <QApplication>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+class Page : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        std::fflush(stderr);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (::geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-zygote");
+    } else {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-unsandboxed-zygote");
+    }
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.setFixedSize(800, 600);
+    Page page(&view);
+    view.setPage(&page);
+    // The menu's background and, 98 pixels down, the colour of the rule under its heading.
+    page.setHtml(QStringLiteral(
+        "<!DOCTYPE html><html><body style=\"margin:0;background:#F2F5F8\">"
+        "<div style=\"position:absolute;left:0;top:90px;width:800px;height:16px;background:#3A78B5\"></div>"
+        "<script>console.log(\"FSCommand: the page ran\");</script></body></html>"));
+    // Centred on the screen, where the launcher puts its menu.
+    QRect frame(QPoint(), view.size());
+    frame.moveCenter(view.screen()->geometry().center());
+    view.move(frame.topLeft());
+    view.show();
+    return app.exec();
+}
