@@ -4,12 +4,13 @@
 
 // The launcher's yardstick in launcher_bench: the web engine's own floor, a plain web view of the
 // menu's size showing a page of two colours whose one script line says it ran. It runs the engine
-// the way the launcher does where that is not a choice of the player (the view painted in
-// software, where a machine without a graphics driver has no OpenGL worth loading; the engine's
-// processes as the launcher lays them out, with the sandbox for an ordinary user and without it
-// as root), so that the launcher's figures can be read against it in the same run, on a machine
-// whose speed drifts. Its page paints the two points launcher_bench looks for in the menu's first
-// frame and its script writes the line the launcher writes for the movie's first command.
+// the way the launcher does where that is not a choice of the player: the view painted in
+// software and no OpenGL driver loaded (a machine without a graphics driver has none worth
+// loading), the engine's processes laid out as the launcher lays them out, with the sandbox for an
+// ordinary user and without it as root. The launcher's figures can then be read against it in the
+// same run, on a machine whose speed drifts. Its page paints the two points launcher_bench looks
+// for in the menu's first frame, and its script writes the line the launcher writes for the
+// movie's first command.
 //   engine_floor
 #include <QApplication>
 #include <QQuickWindow>
@@ -39,7 +40,10 @@ protected:
 
 int main(int argc, char* argv[])
 {
+    // Painted in software, and so with no OpenGL driver loaded, as the launcher does it.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-zygote");
