@@ -14,8 +14,13 @@
 # program the median time from start to a mapped window and the resident memory at that moment,
 # with the calculator's figures against the floor window's. Target: each calculator within 1.10
 # times the floor window's time and 2 MB of its memory; the exit status is 1 when one is not.
+# The runs are held on two processors (the machine's last two; BENCH_CPUS=list names others, an
+# empty BENCH_CPUS lets the scheduler choose): on a machine of many cores each start otherwise
+# lands on a processor of its own cache and pace, and sets of the same build swung from 0.85 to
+# 1.28 times the floor where, held on two, they stayed within 1.01-1.08.
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
+. "$(dirname "$0")/pinned_cpus.sh"
 cd "$(dirname "$0")/.."
 
 runs=${1:-20}
@@ -40,6 +45,7 @@ for program in concrete_mix roof_slope wall_paint ceiling_paint wallpaper_rolls 
 done
 [ ${#calculators[@]} -gt 0 ] || { echo "no calculator in $suite" >&2; exit 1; }
 
+pin_to_cpus "$(last_two_cpus)"
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 start_private_display "$work"
@@ -47,5 +53,5 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 
-echo "$runs alternating runs on display $DISPLAY, $(nproc) cores"
+echo "$runs alternating runs on display $DISPLAY, $(cpus_in_use)"
 build/bench/calculator_bench "$runs" build/bench/floor_window "${calculators[@]}"

@@ -17,9 +17,11 @@
 # LAUNCHER_BENCH_THREADS=1 also shows the busiest threads over that time. LAUNCHER_BENCH_FLOOR=1
 # starts the web engine's own floor (bench/engine_floor.cpp: a plain web view of the menu's size)
 # just before each run of the launcher, measures it the same way, and gives the launcher's
-# medians as multiples of the floor's.
+# medians as multiples of the floor's. BENCH_CPUS=list (taskset's syntax, "2,3") holds the runs on
+# those processors, to see the launcher on a machine of fewer cores; by default it runs on all.
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
+. "$(dirname "$0")/pinned_cpus.sh"
 cd "$(dirname "$0")/.."
 
 runs=${1:-20}
@@ -40,6 +42,7 @@ if [ -n "${LAUNCHER_BENCH_FLOOR:-}" ]; then
   floor=(build/bench/engine_floor)
 fi
 
+pin_to_cpus ""
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 suite=build/release/suite
@@ -56,5 +59,5 @@ export QT_LOGGING_RULES="korvane.menu.info=true"
 
 echo "registering the control (one start, not counted)"
 build/bench/launcher_bench "$work/app/menu" 1 3 0 >/dev/null
-echo "$runs runs on display $DISPLAY, $(nproc) cores"
+echo "$runs runs on display $DISPLAY, $(cpus_in_use)"
 build/bench/launcher_bench "$work/app/menu" "$runs" "$settle" "$idle" "${floor[@]}"
