@@ -14,10 +14,10 @@
 # program the median time from start to a mapped window and the resident memory at that moment,
 # with the calculator's figures against the floor window's. Target: each calculator within 1.10
 # times the floor window's time and 2 MB of its memory; the exit status is 1 when one is not.
-# The runs are held on two processors (the machine's last two; BENCH_CPUS=list names others, an
+# The runs are held on two processors (the last two it may use; BENCH_CPUS=list names others, an
 # empty BENCH_CPUS lets the scheduler choose): on a machine of many cores each start otherwise
 # lands on a processor of its own cache and pace, and sets of the same build swung from 0.85 to
-# 1.28 times the floor where, held on two, they stayed within 1.01-1.08.
+# 1.28 times the floor where, held on two, they stayed within 0.99-1.09.
 set -euo pipefail
 . "$(dirname "$0")/private_display.sh"
 . "$(dirname "$0")/pinned_cpus.sh"

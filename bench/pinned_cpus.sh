@@ -12,11 +12,18 @@ pin_to_cpus() {
   taskset -cp "$list" $$ >/dev/null
 }
 
-# The machine's last two processors, or nothing on a machine of two or fewer.
+# The last two of the processors this shell may run on (a container's cpuset may leave out
+# some), or nothing when it may run on two or fewer.
 last_two_cpus() {
-  local count
-  count=$(nproc --all)
-  [ "$count" -gt 2 ] && echo "$((count - 2)),$((count - 1))"
+  local allowed=() part
+  for part in $(sed -n 's/^Cpus_allowed_list:\s*//p' /proc/$$/status | tr , ' '); do
+    if [[ $part == *-* ]]; then
+      mapfile -t -O "${#allowed[@]}" allowed < <(seq "${part%-*}" "${part#*-}")
+    else
+      allowed+=("$part")
+    fi
+  done
+  [ "${#allowed[@]}" -gt 2 ] && echo "${allowed[-2]},${allowed[-1]}"
   return 0
 }
 
