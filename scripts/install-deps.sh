@@ -13,13 +13,16 @@
 # the launcher's Flash engine from npm, as its lock file says (wabt strips its module of the
 # names only a debugger reads).
 # With --fuzz, also clang and its libFuzzer runtime, for a build tree configured with KORVANE_FUZZ.
+# With --chroot-only, only what scripts/test-in-debian.sh needs to make another release's system.
 set -euo pipefail
 
 fuzz=0
+chroot_only=0
 for arg in "$@"; do
   case "$arg" in
     --fuzz) fuzz=1 ;;
-    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+    --chroot-only) chroot_only=1 ;;
+    *) echo "usage: $0 [--fuzz | --chroot-only]" >&2; exit 2 ;;
   esac
 done
 
@@ -42,6 +45,9 @@ packages=(
 if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-dev)
 fi
+if [ "$chroot_only" -eq 1 ]; then
+  packages=(debootstrap)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -51,7 +57,7 @@ for p in "${packages[@]}"; do
 done
 
 # Node.js and npm bring the launcher's Flash engine; a Node.js that ships its own npm is fine.
-if ! command -v npm >/dev/null 2>&1; then
+if [ "$chroot_only" -eq 0 ] && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 
@@ -67,6 +73,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
 fi
+
+[ "$chroot_only" -eq 1 ] && exit 0
 
 # The Flash engine (Ruffle), at the version the lock file names.
 menu_dir="$(dirname "$0")/../menu"
