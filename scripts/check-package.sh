@@ -66,7 +66,7 @@ done
 
 # The programs and the launcher's files, side by side, and nothing else (no test program).
 suite="$root/usr/libexec/korvane"
-expected=$(printf '%s\n' "${programs[@]}" Flash.ocx player.html ruffle menu.swf menu.ini korvane_print.so | sort)
+expected=$(printf '%s\n' "${programs[@]}" class_registry Flash.ocx player.html ruffle menu.swf menu.ini korvane_print.so | sort)
 actual=$(ls -1 "$suite" | sort)
 [ "$expected" = "$actual" ] || fail "$suite holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 for program in "${programs[@]}"; do
@@ -81,15 +81,16 @@ done
 [ ! -e "$root/etc" ] && [ ! -e "$root/usr/etc" ] || fail "the package ships configuration files"
 control=$(mktemp -d)
 dpkg-deb -e "$deb" "$control"
-for script in postinst postrm; do
+for script in postinst prerm; do
   [ -x "$control/$script" ] || fail "no $script"
 done
-# Run against a scratch /etc. Each case: the registry before, after postinst, after postrm
-# (printf formats). Only the control's line changes; everything else keeps its bytes and place.
+# Run against a scratch /etc, with the package's own class_registry. Each case: the registry
+# before, after postinst, after prerm (printf formats). Only the control's line changes;
+# everything else keeps its bytes and place.
 etc=$(mktemp -d)
 registry="$etc/xdg/korvane/classes.ini"
 flash="$class_id=/usr/libexec/korvane/Flash.ocx"
-maintainer() { sed "s|/etc/xdg|$etc/xdg|g" "$control/$1" | sh -s "$2"; }
+maintainer() { sed "s|/etc/xdg|$etc/xdg|g" "$control/$1" | KORVANE_REGISTRY_TOOL="$suite/class_registry" sh -s "$2"; }
 registry_case() {
   local name=$1 before after_install after_removal
   before=$(printf "$2"; echo x) after_install=$(printf "$3"; echo x) after_removal=$(printf "$4"; echo x)
@@ -97,8 +98,8 @@ registry_case() {
   printf '%s' "${before%x}" >"$registry"
   maintainer postinst configure || fail "$name: postinst failed"
   [ "$(cat "$registry"; echo x)" = "$after_install" ] || fail "$name: postinst wrote:"$'\n'"$(cat -A "$registry")"
-  maintainer postrm remove || fail "$name: postrm failed"
-  [ "$(cat "$registry"; echo x)" = "$after_removal" ] || fail "$name: postrm left:"$'\n'"$(cat -A "$registry")"
+  maintainer prerm remove || fail "$name: prerm failed"
+  [ "$(cat "$registry"; echo x)" = "$after_removal" ] || fail "$name: prerm left:"$'\n'"$(cat -A "$registry")"
 }
 registry_case "several sections" \
   '; système\n[Autre]\n{AUTRE}=/opt/autre-section.so\n\n[InprocServer32]\n{AUTRE}=/opt/autre.so\n\n[Fin]\ncle=valeur\n' \
@@ -124,8 +125,8 @@ rm -f "$registry"
 # No registry at all: made by postinst, gone with the package.
 maintainer postinst configure
 [ "$(cat "$registry")" = "[InprocServer32]"$'\n'"$flash" ] || fail "postinst made: $(cat "$registry")"
-maintainer postrm purge
-[ ! -e "$etc/xdg/korvane" ] || fail "postrm left $etc/xdg/korvane"
+maintainer prerm remove
+[ ! -e "$etc/xdg/korvane" ] || fail "prerm left $etc/xdg/korvane"
 rm -rf "$control" "$etc"
 
 # One valid menu entry per program that has one, starting it, with the program icon.

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/core/errors.h"
+#include "common/core/files.h"
+#include "common/core/text.h"
 #include "common/core/utf8.h"
 #include "menu/core/paths.h"
 #include "menu/core/profile.h"
@@ -34,15 +34,21 @@ std::string SystemError()
     return std::strerror(errno);
 }
 
-// Creates folder and its missing parents, private to the user as configuration folders are.
-void MakeFolders(const std::string& folder)
+// Creates folder and its missing parents with mode: private to the user for the user's own
+// configuration, readable by all for the system's.
+void MakeFolders(const std::string& folder, mode_t mode)
 {
     std::size_t next = 1;
     for (;;) {
         const std::size_t slash = folder.find('/', next);
         const std::string part = folder.substr(0, slash);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!part.empty() && ::mkdir(part.c_str(), mode) == 0) {
+            // Whatever the umask: a system folder that only its maker can read hides the
+            // registry from every user.
+            ::chmod(part.c_str(), mode);
+        } else if (!part.empty() && errno != EEXIST) {
             throw korvane::Exception("Impossible de créer le dossier " + part + " : " + SystemError());
+        }
         if (slash == std::string::npos)
             break;
         next = slash + 1;
@@ -85,14 +91,16 @@ public:
     std::size_t size() const { return lines_.size(); }
     const std::string& bytes() const { return bytes_; }
 
-    // Line i as the reader sees it.
-    TSettingsLine Parse(std::size_t i) const
+    // The text of line i (UTF-8), without its line end.
+    std::string Text(std::size_t i) const
     {
         const std::string raw = bytes_.substr(lines_[i].begin, lines_[i].end - lines_[i].begin);
         if (width_ == 1)
-            return ParseSettingsLine(DecodeSettingsText(raw));
-        return ParseSettingsLine(DecodeSettingsText((bigEndian_ ? "\xFE\xFF" : "\xFF\xFE") + raw));
+            return DecodeSettingsText(raw);
+        return DecodeSettingsText((bigEndian_ ? "\xFE\xFF" : "\xFF\xFE") + raw);
     }
+    // Line i as the reader sees it.
+    TSettingsLine Parse(std::size_t i) const { return ParseSettingsLine(Text(i)); }
 
     // The line text (UTF-8) in the file's own encoding, with the file's own line end (unless
     // ended is false).
@@ -139,6 +147,18 @@ public:
     }
     // The bytes that end a line in this file.
     std::string LineEnd() const { return Encode(std::string()); }
+    // Whether every line is blank or the bare header of the section (any case, blanks around):
+    // what is left of a registry that held nothing but one class.
+    bool HoldsOnlyTheHeaderOf(const std::string& section) const
+    {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (Blank(i))
+                continue;
+            if (!SameSettingsName(korvane::TrimBlanks(Text(i)), "[" + section + "]"))
+                return false;
+        }
+        return true;
+    }
 
 private:
     struct Line {
@@ -187,81 +207,64 @@ SectionLines FindSection(const RegistryText& text)
     return found;
 }
 
-// Opens the registry file for editing, through a symbolic link to the file it names, and holds
-// an exclusive lock on it until closed: two programs registering at once take turns, and neither
-// loses the other's change. create: make the file (and its folders) when missing; otherwise a
-// missing file gives -1.
-class LockedFile {
+// The registry file, locked from reading it to putting its new bytes in place (see
+// korvane::TFileReplacement): two programs registering at once take turns, and neither loses the
+// other's change; a failure at any step leaves the file as it was.
+class LockedRegistry {
 public:
-    LockedFile(const std::string& file, bool create) : file_(file)
+    // create: make the registry's folders when missing (for access); otherwise a registry whose
+    // folder is missing is only a missing registry.
+    LockedRegistry(const std::string& file, std::optional<TRegistryAccess> create) : file_(file)
     {
         if (create) {
             const std::string folder = ExtractFilePath(file);
             struct stat st {};
             if (::stat(folder.c_str(), &st) != 0)
-                MakeFolders(folder.substr(0, folder.size() - 1));
+                MakeFolders(folder.substr(0, folder.size() - 1), *create == TRegistryAccess::raEveryone ? 0755 : 0700);
+            newFileMode_ = *create == TRegistryAccess::raEveryone ? 0644 : 0600;
         }
-        fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0), 0600);
-        if (fd_ < 0) {
-            if (!create && (errno == ENOENT || errno == ENOTDIR))
+        replacement_.emplace(file);
+        if (const int error = replacement_->Error(); error != 0) {
+            if (!create && (error == ENOENT || error == ENOTDIR)) {
+                missing_ = true;
                 return;
-            Fail(SystemError());
-        }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-            Fail("ce n'est pas un fichier ordinaire");
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR)
-                Fail(SystemError());
+            }
+            Fail(std::strerror(error));
         }
     }
-    ~LockedFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);  // lets the lock go
-    }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
 
-    bool Open() const { return fd_ >= 0; }
-
+    // The registry's bytes; empty when there is none (Missing() tells).
     std::string Read()
     {
-        std::string bytes;
-        char buffer[65536];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
-            if (n > 0) {
-                bytes.append(buffer, static_cast<std::size_t>(n));
-                at += n;
-            } else if (n == 0) {
-                return bytes;
-            } else if (errno != EINTR) {
-                Fail(SystemError(), "lire");
-            }
+        if (missing_)
+            return std::string();
+        korvane::TFileContents contents = replacement_->Read();
+        switch (contents.problem) {
+        case korvane::TFileProblem::fpNone:
+            return std::move(contents.bytes);
+        case korvane::TFileProblem::fpMissing:
+            missing_ = true;
+            return std::string();
+        case korvane::TFileProblem::fpFolder:
+        case korvane::TFileProblem::fpNotPlainFile:
+            Fail("ce n'est pas un fichier ordinaire");
+        case korvane::TFileProblem::fpUnreadable:
+        case korvane::TFileProblem::fpTooLarge:
+            break;
         }
+        Fail(std::strerror(contents.error != 0 ? contents.error : EFBIG), "lire");
     }
+    bool Missing() const { return missing_; }
 
-    // Writes the new text in place over the old one from the first byte that differs, so the
-    // file keeps its owner, its mode and the links that lead to it.
-    void Write(const std::string& oldBytes, const std::string& newBytes)
+    void Write(const std::string& bytes)
     {
-        std::size_t from = 0;
-        while (from < oldBytes.size() && from < newBytes.size() && oldBytes[from] == newBytes[from])
-            ++from;
-        std::string_view rest = std::string_view(newBytes).substr(from);
-        off_t at = static_cast<off_t>(from);
-        while (!rest.empty()) {
-            const ssize_t n = ::pwrite(fd_, rest.data(), rest.size(), at);
-            if (n > 0) {
-                rest.remove_prefix(static_cast<std::size_t>(n));
-                at += n;
-            } else if (errno != EINTR) {
-                Fail(SystemError());
-            }
-        }
-        if (::ftruncate(fd_, static_cast<off_t>(newBytes.size())) != 0 || ::fsync(fd_) != 0)
-            Fail(SystemError());
+        if (const int error = replacement_->Replace(bytes, newFileMode_); error != 0)
+            Fail(std::strerror(error));
+    }
+    void Remove()
+    {
+        if (const int error = replacement_->Remove(); error != 0)
+            Fail(std::strerror(error));
     }
 
 private:
@@ -271,7 +274,9 @@ private:
     }
 
     std::string file_;
-    int fd_ = -1;
+    std::optional<korvane::TFileReplacement> replacement_;
+    mode_t newFileMode_ = 0600;
+    bool missing_ = false;
 };
 
 bool IsEntryOf(const TSettingsLine& parsed, const std::string& classId)
@@ -444,11 +449,11 @@ std::string LookupClassLibrary(const std::string& classId)
     return first;
 }
 
-void RegisterClassLibrary(const std::string& classId, const std::string& libraryPath)
+void RegisterClassLibraryIn(const std::string& file, const std::string& classId, const std::string& libraryPath,
+                            TRegistryAccess access)
 {
-    const std::string file = ClassRegistryFile();
     const std::string entry = classId + "=" + WrittenValue(libraryPath);
-    LockedFile locked(file, true);
+    LockedRegistry locked(file, access);
     const std::string bytes = locked.Read();
     const std::string edited = EditedText(RegistryText(bytes), classId, entry);
     // Read back as the launcher reads it: a file whose other lines are not UTF-8 is read as
@@ -456,19 +461,37 @@ void RegisterClassLibrary(const std::string& classId, const std::string& library
     if (ReadBack(edited, classId) != libraryPath)
         throw korvane::Exception("Le chemin " + libraryPath + " ne peut pas être enregistré dans " + file +
                                  " : ce fichier n'est pas écrit en UTF-8");
-    if (edited != bytes)
-        locked.Write(bytes, edited);
+    if (edited != bytes || locked.Missing())
+        locked.Write(edited);
+}
+
+void UnregisterClassLibraryIn(const std::string& file, const std::string& classId, TBareRegistry bare)
+{
+    LockedRegistry locked(file, std::nullopt);
+    const std::string bytes = locked.Read();
+    if (locked.Missing())
+        return;
+    const RegistryText edited(EditedText(RegistryText(bytes), classId, std::string()));
+    if (bare == TBareRegistry::brRemove && edited.HoldsOnlyTheHeaderOf(kSection)) {
+        struct stat st {};
+        // A link is someone's choice of where the registry lives: it stays, and so does its file.
+        if (::lstat(file.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            locked.Remove();
+            return;
+        }
+    }
+    if (edited.bytes() != bytes)
+        locked.Write(edited.bytes());
+}
+
+void RegisterClassLibrary(const std::string& classId, const std::string& libraryPath)
+{
+    RegisterClassLibraryIn(ClassRegistryFile(), classId, libraryPath, TRegistryAccess::raUser);
 }
 
 void UnregisterClassLibrary(const std::string& classId)
 {
-    LockedFile locked(ClassRegistryFile(), false);
-    if (!locked.Open())
-        return;
-    const std::string bytes = locked.Read();
-    const std::string edited = EditedText(RegistryText(bytes), classId, std::string());
-    if (edited != bytes)
-        locked.Write(bytes, edited);
+    UnregisterClassLibraryIn(ClassRegistryFile(), classId, TBareRegistry::brKeep);
 }
 
 void RegisterLibraryOf(const std::string& classId, const void* address)

@@ -33,14 +33,28 @@ std::vector<std::string> ClassRegistryFiles();
 // the first entry found. Registration writes only the user's file.
 std::string LookupClassLibrary(const std::string& classId);
 
-// Records or removes the library of a class id, read back exactly by LookupClassLibrary. The
-// file is edited in place, through a symbolic link to it, keeping its mode, under an exclusive
-// lock (flock) held from reading to writing; only the class's own line changes, and every other
-// line (other classes, other sections, comments) keeps its bytes, whatever their encoding. The
-// folder is created, parents included, when missing. Raises korvane::Exception, with a message
-// that says what went wrong, when the file cannot be written or the path cannot be recorded.
+// Records or removes the library of a class id in the user's registry, read back exactly by
+// LookupClassLibrary. Only the class's own line changes, and every other line (other classes,
+// other sections, comments) keeps its bytes, whatever their encoding (UTF-16 included), with the
+// file's line ends. The new text replaces the file whole, never in place (see
+// korvane::TFileReplacement): a link to it stays a link, the file keeps its mode and owner, and a
+// failure at any step (a full disk, say) leaves it as it was, byte for byte. Two programs
+// registering at once take turns. The folder is created, parents included, when missing. Raises
+// korvane::Exception, with a message that says what went wrong, when the file cannot be written
+// or the path cannot be recorded.
 void RegisterClassLibrary(const std::string& classId, const std::string& libraryPath);
 void UnregisterClassLibrary(const std::string& classId);
+
+// The same edits of a given registry file: the package's own tool registers the control in the
+// system's registry with them. A registry made where there was none, and its missing folders, are
+// the user's alone (raUser) or read by every user (raEveryone).
+enum class TRegistryAccess { raUser, raEveryone };
+void RegisterClassLibraryIn(const std::string& file, const std::string& classId, const std::string& libraryPath,
+                            TRegistryAccess access);
+// brRemove: a registry left with nothing but its section's header (and blank lines) goes, unless
+// it is reached through a link; the package removes the registry it made this way.
+enum class TBareRegistry { brKeep, brRemove };
+void UnregisterClassLibraryIn(const std::string& file, const std::string& classId, TBareRegistry bare);
 
 // What a control library's DllRegisterServer does: records, for the class id, the full path of
 // the library that holds address (any function of the library). Raises like

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "common/core/errors.h"
+#include "common/core/files.h"
 #include "menu/core/profile.h"
 #include "tests/support/scratch.h"
 
@@ -125,9 +128,9 @@ TEST_F(ClassRegistry, WhatCannotBeRecordedIsRefusedAndTheFileKept)
     EXPECT_THROW(RegisterClassLibrary(kShockwaveFlashClassId, "/opt/Flash.ocx"), korvane::Exception);
 }
 
-// The file is edited where it lies: a link to it stays a link, the file keeps its mode, and only
-// the class's own line changes, byte for byte, whatever the encoding of the others.
-TEST_F(ClassRegistry, TheFileIsEditedInPlaceThroughItsLinkWithItsModeAndOtherBytes)
+// The file behind a link is the one changed: the link stays a link, the file keeps its mode, and
+// only the class's own line changes, byte for byte, whatever the encoding of the others.
+TEST_F(ClassRegistry, TheFileBehindItsLinkKeepsItsModeAndOtherBytes)
 {
     const fs::path target = dir_ / "partage" / "classes.ini";
     fs::create_directories(target.parent_path());
@@ -171,6 +174,94 @@ TEST_F(ClassRegistry, AUtf16FileStaysUtf16)
         RegisterClassLibrary(kShockwaveFlashClassId, "/opt/Flash.ocx");
         EXPECT_EQ(Read(), head + utf16(std::string(kShockwaveFlashClassId) + "=/opt/Flash.ocx\r\n") + tail);
         EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "/opt/Flash.ocx");
+    }
+}
+
+// A change that cannot be made is told as any failure to write the registry, and the file is left
+// as it was, whichever step failed and whether the class was being added or removed.
+TEST_F(ClassRegistry, AFailedChangeIsToldAndLeavesTheFileAsItWas)
+{
+    const std::string before = "[InprocServer32]\r\n" + std::string(kShockwaveFlashClassId) + "=/ancien/Flash.ocx\r\n";
+    struct Case {
+        const char* name;
+        korvane::TReplaceStep step;
+        int error;
+        bool registering;
+    };
+    const Case cases[] = {
+        {"registering on a full disk", korvane::TReplaceStep::rsWrite, ENOSPC, true},
+        {"registering, the rename refused", korvane::TReplaceStep::rsRename, EIO, true},
+        {"removing, the flush refused", korvane::TReplaceStep::rsFlush, EIO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(before);
+        korvane::FailReplaceStep(c.step, c.error);
+        try {
+            if (c.registering)
+                RegisterClassLibrary(kShockwaveFlashClassId, "/nouveau/Flash.ocx");
+            else
+                UnregisterClassLibrary(kShockwaveFlashClassId);
+            ADD_FAILURE() << "no error";
+        } catch (const korvane::Exception& e) {
+            EXPECT_EQ(e.Message(), "Impossible d'écrire le registre des classes " + file_.string() + " : " +
+                                       std::strerror(c.error));
+        }
+        korvane::FailReplaceStep(c.step, 0);
+        EXPECT_EQ(Read(), before);
+        EXPECT_EQ(LookupClassLibrary(kShockwaveFlashClassId), "/ancien/Flash.ocx");
+    }
+}
+
+// The package's removal takes the registry it made with it, when nothing else is left in it; what
+// anyone else put there or a link they chose stays. A registry made for the system is read by all.
+TEST_F(ClassRegistry, ThePackagesRegistryGoesWhenNothingElseIsLeft)
+{
+    const fs::path system = dir_ / "etc" / "xdg" / "korvane" / "classes.ini";
+    const std::string entry = std::string(kShockwaveFlashClassId) + "=/usr/Flash.ocx";
+    struct Case {
+        const char* name;
+        std::string before;
+        bool linked;
+        const char* after;  // nullptr: the file is gone
+    };
+    std::string utf16Header = "\xFF\xFE";
+    for (char c : std::string("[InprocServer32]\r\n"))
+        utf16Header += std::string{c, '\0'};
+    const Case cases[] = {
+        {"made by the package", "", false, nullptr},
+        {"the header and blank lines", "\n[inprocserver32]\r\n" + entry + "\r\n \r\n", false, nullptr},
+        {"in UTF-16", utf16Header, false, nullptr},
+        {"a comment", "; de l'administrateur\n[InprocServer32]\n" + entry + "\n", false,
+         "; de l'administrateur\n[InprocServer32]\n"},
+        {"another class", "[InprocServer32]\n{AUTRE}=/a.so\n" + entry + "\n", false, "[InprocServer32]\n{AUTRE}=/a.so\n"},
+        {"behind a link", "[InprocServer32]\n" + entry + "\n", true, "[InprocServer32]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "etc");
+        if (!c.before.empty() || c.linked) {
+            const fs::path file = c.linked ? dir_ / "etc" / "partage.ini" : system;
+            fs::create_directories(system.parent_path());
+            std::ofstream(file, std::ios::binary) << c.before;
+            if (c.linked)
+                fs::create_symlink(file, system);
+        }
+        RegisterClassLibraryIn(system.string(), kShockwaveFlashClassId, "/usr/Flash.ocx", TRegistryAccess::raEveryone);
+        if (c.before.empty()) {
+            EXPECT_EQ(fs::status(system).permissions(), fs::perms(0644));
+            EXPECT_EQ(fs::status(system.parent_path()).permissions(), fs::perms(0755));
+            EXPECT_EQ(fs::status(system.parent_path().parent_path()).permissions(), fs::perms(0755));
+        }
+        UnregisterClassLibraryIn(system.string(), kShockwaveFlashClassId, TBareRegistry::brRemove);
+        EXPECT_EQ(fs::exists(fs::symlink_status(system)), c.after != nullptr);
+        if (c.after) {
+            std::ifstream in(system, std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            EXPECT_EQ(s.str(), c.after);
+            EXPECT_EQ(fs::is_symlink(system), c.linked);
+        }
     }
 }
 
