@@ -110,6 +110,10 @@ void TfmMain::FormCreate()
         return;
     }
 
+    // Why the last registration failed, once told: where the registry cannot be written (no home
+    // folder, say), every attempt fails for the same cause, and saying it after each repair
+    // message only buries the final one.
+    std::string toldProblem;
     for (int attempt = 0; attempt < 3 && !FlashControl; ++attempt) {
         try {
             auto* control = new TShockwaveFlash(this);
@@ -123,7 +127,10 @@ void TfmMain::FormCreate()
             qCInfo(lcMenu).noquote() << "the Flash control cannot be created:" << ErrorText(std::current_exception());
             korvane::Application().ShowMessage(
                 QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant."));
-            ReportRegistration(RegisterControlLibrary(controlFile, true));
+            const std::string problem = RegisterControlLibrary(controlFile, true);
+            if (problem != toldProblem)
+                ReportRegistration(problem);
+            toldProblem = problem;
         }
     }
     if (!FlashControl) {

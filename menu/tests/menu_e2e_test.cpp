@@ -441,19 +441,41 @@ private slots:
                  qPrintable(messages.join('\n')));
     }
 
+    // Whatever keeps the control from registering, each cause is told once, between the three
+    // repair messages and the final one, and the launcher ends with exit code 0.
+    void aControlThatNeverRegistersEndsWithExitCodeZero_data()
+    {
+        QTest::addColumn<bool>("realControl");
+        QTest::addColumn<QString>("why");  // after "… a échoué : "; %1 is the program's folder
+        QTest::newRow("a control without its entry point")
+            << false << QStringLiteral("%1Flash.ocx ne contient pas le point d'entrée DllRegisterServer.");
+        // No registry anywhere and no home folder to write one in.
+        QTest::newRow("the real control, no home folder")
+            << true
+            << QStringLiteral("DllRegisterServer de %1Flash.ocx a échoué (code 0x80004005) : Dossier de configuration "
+                              "introuvable : ni XDG_CONFIG_HOME ni HOME ne désignent un dossier.");
+    }
     void aControlThatNeverRegistersEndsWithExitCodeZero()
     {
-        Install(false);
-        QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/libkorvane_fixture_noentry.so"), app_ + "Flash.ocx"));
+        QFETCH(bool, realControl);
+        QFETCH(QString, why);
+        Install(realControl);
+        if (!realControl)
+            QVERIFY(QFile::copy(QStringLiteral(KORVANE_FIXTURE_DIR "/libkorvane_fixture_noentry.so"), app_ + "Flash.ocx"));
         MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("hello")});
+        QProcessEnvironment noHome;
+        if (realControl) {
+            // Empty, as unset: neither names a folder.
+            noHome.insert(QStringLiteral("HOME"), QString());
+            noHome.insert(QStringLiteral("XDG_CONFIG_HOME"), QString());
+        }
         QProcess process;
-        Start(process);
+        Start(process, {}, noHome);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        const QString cause = "error|menu|L'enregistrement du lecteur Flash a échoué : " + app_ +
-                              "Flash.ocx ne contient pas le point d'entrée DllRegisterServer.";
-        QCOMPARE(Messages(), (QStringList{kRepair, cause, kRepair, cause, kRepair, cause,
+        const QString cause = "error|menu|L'enregistrement du lecteur Flash a échoué : " + why.arg(app_);
+        QCOMPARE(Messages(), (QStringList{kRepair, cause, kRepair, kRepair,
                                           QStringLiteral("plain|menu|L'installation du player flash à échoué. Veuillez "
                                                          "l'installer manuellement avant de relancer l'application.")}));
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -177,10 +178,11 @@ private slots:
         Write("menu.swf", "FWS");
         menu::TfmMain form;
         const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
-        // Each registration that does nothing says why, after the box that announced it.
+        // A registration that does nothing says why, after the box that announced it; the same
+        // cause is said once, not after every attempt.
         const QString cause = "L'enregistrement du lecteur Flash a échoué : " + app_ +
                               "Flash.ocx ne contient pas le point d'entrée DllRegisterServer.";
-        QCOMPARE(messages_.Texts(), (QStringList{repair, cause, repair, cause, repair, cause,
+        QCOMPARE(messages_.Texts(), (QStringList{repair, cause, repair, repair,
                                        QStringLiteral("L'installation du player flash à échoué. Veuillez l'installer "
                                                       "manuellement avant de relancer l'application.")}));
         QCOMPARE(messages_.boxes[1].icon, QMessageBox::Critical);
@@ -205,23 +207,48 @@ private slots:
         QVERIFY2(log.filter(QStringLiteral("Qt::AA_ShareOpenGLContexts")).size() == 3, qPrintable(log.join('\n')));
     }
 
-    // A configuration folder that cannot be written: the registration fails, and the user is
-    // told why and which folder, at start-up and from "Installation".
+    // No registry can be written (a configuration folder below a plain file, or no home folder
+    // at all): the registration fails, and the user is told why once at start-up, between the
+    // three repair messages and the final one, and again from "Installation".
+    void anUnwritableConfigurationFolderIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("xdgConfigHome");  // empty: unset
+        QTest::addColumn<bool>("withHome");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a folder below a plain file")
+            << QByteArray("fichier/config") << true
+            << "Impossible de créer le dossier %1fichier/config : " + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("no home folder") << QByteArray() << false
+                                        << QStringLiteral("Dossier de configuration introuvable : ni XDG_CONFIG_HOME "
+                                                          "ni HOME ne désignent un dossier");
+    }
     void anUnwritableConfigurationFolderIsTold()
     {
+        QFETCH(QByteArray, xdgConfigHome);
+        QFETCH(bool, withHome);
+        QFETCH(QString, why);
         PlaceControl("libkorvane_fixture_control.so");
         // Below a plain file: no folder can be made there, whoever runs the test.
         Write("fichier", "");
-        qputenv("XDG_CONFIG_HOME", (app_ + "fichier/config").toUtf8());
+        const QByteArray home = qgetenv("HOME");
+        if (xdgConfigHome.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", app_.toUtf8() + xdgConfigHome);
+        if (!withHome)
+            qunsetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
         const QString cause = "L'enregistrement du lecteur Flash a échoué : DllRegisterServer de " + app_ +
-                              "Flash.ocx a échoué (code 0x80004005) : Impossible de créer le dossier " + app_ +
-                              "fichier/config : " + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ".";
+                              "Flash.ocx a échoué (code 0x80004005) : " + why.arg(app_) + ".";
+        const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
         Write("menu.swf", "FWS");
         {
             menu::TfmMain form;
             QVERIFY(form.Terminated());
-            QCOMPARE(messages_.Texts().size(), 7);
-            QCOMPARE(messages_.Texts()[1], cause);
+            QCOMPARE(messages_.Texts(), (QStringList{repair, cause, repair, repair,
+                                                   QStringLiteral("L'installation du player flash à échoué. Veuillez "
+                                                                  "l'installer manuellement avant de relancer "
+                                                                  "l'application.")}));
         }
         messages_.boxes.clear();
         QVERIFY(QFile::remove(app_ + "menu.swf"));
@@ -229,6 +256,9 @@ private slots:
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(messages_.Texts(), (QStringList{app_ + "menu.swf introuvable.", cause}));
+        // Each request of the user's is answered, the same cause or not.
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(messages_.Texts(), (QStringList{app_ + "menu.swf introuvable.", cause, cause}));
     }
 
     // A library whose registration raises an error of its own type: the error is reported, the
