@@ -99,7 +99,8 @@ struct Outcome {
 Outcome EditBoth(const fs::path& launcherRegistry, const fs::path& scriptRegistry)
 {
     Outcome o;
-    o.launcherRegistering = LauncherEdit([] { menu::RegisterClassLibrary(KORVANE_FLASH_CLASS_ID, "/opt/korvane/Flash.ocx"); });
+    o.launcherRegistering =
+        LauncherEdit([] { menu::RegisterClassLibrary(KORVANE_FLASH_CLASS_ID, "/opt/korvane/Flash.ocx"); });
     o.scriptRegistered = RunMaintainerScript("postinst", "configure", scriptRegistry);
     o.launcherAfterRegistering = State(launcherRegistry);
     o.scriptAfterRegistering = State(scriptRegistry);
@@ -114,7 +115,8 @@ Outcome EditBoth(const fs::path& launcherRegistry, const fs::path& scriptRegistr
 
 // Runs body in a child process that sees a tmpfs of its own, of size bytes, over folder; only
 // the child sees it, and it goes with the child. The outcome comes back through a pipe. Returns
-// why it could not be mounted ("" when it was).
+// why it could not be mounted ("" when it was; a child that fails after mounting is a failure
+// of the test).
 std::string InPrivateTmpfs(const fs::path& folder, std::size_t size, const std::function<Outcome()>& body,
                            Outcome& outcome)
 {
@@ -189,8 +191,11 @@ std::string InPrivateTmpfs(const fs::path& folder, std::size_t size, const std::
     ::waitpid(child, &status, 0);
     if (packed.starts_with('!'))
         return packed.substr(1);
-    if (!packed.starts_with('=') || !WIFEXITED(status))
-        return "the child ended before telling what it did (status " + std::to_string(status) + ")";
+    if (!packed.starts_with('=') || !WIFEXITED(status)) {
+        // Mounted, then something went wrong: no reason to skip, a fault.
+        ADD_FAILURE() << "the editors' child ended before telling what they did (status " << status << ")";
+        return std::string();
+    }
     std::string* fields[] = {&outcome.launcherRegistering, &outcome.launcherRemoving, nullptr, nullptr,
                              &outcome.launcherAfterRegistering, &outcome.scriptAfterRegistering,
                              &outcome.launcherAfterRemoving, &outcome.scriptAfterRemoving,
@@ -254,12 +259,14 @@ TEST(RegistryEditors, LeaveTheSameBytesLinkAndMode)
         {"the line twice, and a second section of the name",
          "[InprocServer32]\n" + flash + "\nx=1\n" + flash + "2\n[InprocServer32]\n" + flash + "3\n", false, false},
         {"no section of the name", "[Autre]\nx=1", false, false},
-        {"a section header with blanks and a comment", "  [ InprocServer32 ] ; les classes\n{AUTRE}=/a.so\n", false, false},
+        {"a section header with blanks and a comment", "  [ InprocServer32 ] ; les classes\n{AUTRE}=/a.so\n", false,
+         false},
         {"lines that are not entries", "[InprocServer32]\nsans egal\n=vide\n;" + flash + "\n\n", false, false},
         {"bytes that are no UTF-8", "; \xE9t\xE9\n[InprocServer32]\n{AUTRE}=/opt/\xE9t\xE9.so\n", false, false},
         {"a link to a file of another mode", "[InprocServer32]\n{AUTRE}=/opt/autre.so\n", true, false},
-        {"UTF-16 with CRLF", Utf16("; syst\xE8me\r\n[InprocServer32]\r\n{AUTRE}=/opt/autre.so\r\n\r\n[Fin]\r\ncle=valeur\r\n"),
-         false, false},
+        {"UTF-16 with CRLF",
+         Utf16("; syst\xE8me\r\n[InprocServer32]\r\n{AUTRE}=/opt/autre.so\r\n\r\n[Fin]\r\ncle=valeur\r\n"), false,
+         false},
         {"UTF-16 without the section, behind a link", Utf16("[Autre]\r\nx=1"), true, false},
         {"a full disk", nearlyAPage, false, true},
         {"a full disk, behind a link", nearlyAPage, true, true},
@@ -301,8 +308,8 @@ TEST(RegistryEditors, LeaveTheSameBytesLinkAndMode)
         const std::string before = (c.linked ? "link, mode 640: " : "mode 644: ") + c.before;
         if (c.fullDisk) {
             // Neither editor could write: both say so, and the file is as it was, byte for byte.
-            EXPECT_EQ(o.launcherRegistering.rfind("Impossible d'écrire le registre des classes " + registry.string() + " : ", 0), 0u)
-                << o.launcherRegistering;
+            const std::string told = "Impossible d'écrire le registre des classes " + registry.string() + " : ";
+            EXPECT_EQ(o.launcherRegistering.rfind(told, 0), 0u) << o.launcherRegistering;
             EXPECT_NE(o.launcherRegistering.find(std::strerror(ENOSPC)), std::string::npos) << o.launcherRegistering;
             EXPECT_FALSE(o.scriptRegistered);
             EXPECT_EQ(o.launcherAfterRegistering, before);
@@ -323,7 +330,7 @@ TEST(RegistryEditors, LeaveTheSameBytesLinkAndMode)
         EXPECT_EQ(o.lookedUpAfterRemoving, "");
     }
     if (!notMounted.empty())
-        GTEST_SKIP() << "every other row passed; the full-disk rows need a small tmpfs of the test's own, which "
+        GTEST_SKIP() << "the other rows ran; the full-disk rows need a small tmpfs of the test's own, which "
                         "cannot be mounted here: "
                      << notMounted;
 }
