@@ -102,10 +102,20 @@ for stale in "$cache"/run.*; do
 done
 run=$(mktemp -d "$cache/run.XXXXXX")
 echo $$ >"$run/pid"
-cleanup() { rm -rf "$run"; }
+# unshare ignores the signals that end a run, and the namespace's first process takes only those
+# it handles: an interrupted run kills that process, and with it every process of the run.
+inner=""
+stop_run() {
+  if [ -n "$inner" ]; then
+    pkill -KILL -P "$inner" 2>/dev/null || true
+    wait "$inner" 2>/dev/null || true
+  fi
+}
+cleanup() { stop_run; rm -rf "$run"; }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 129' HUP
 mkdir "$run/upper" "$run/work" "$run/root"
 
 # The project's clone, and what this machine gives a new one: its name servers, and the
@@ -136,7 +146,10 @@ unshare --mount --pid --fork --kill-child --propagation private bash -c '
   git clone --quiet --no-local --no-checkout "$repo" "$root/root/src"
   git -C "$root/root/src" -c advice.detachedHead=false checkout --quiet --detach "$commit"
   exec chroot "$root" /usr/bin/env -i "$@" bash -c "cd /root/src && bash scripts/test.sh"
-' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "${inner_env[@]}" || status=$?
+' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "${inner_env[@]}" &
+inner=$!
+wait "$inner" || status=$?
+inner=""
 
 if [ "$status" -eq 0 ]; then
   echo "== $release: passed in $((SECONDS - started)) s"
