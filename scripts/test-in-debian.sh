@@ -61,6 +61,10 @@ mirror_of_machine() {
 }
 mirror=${KORVANE_DEBIAN_MIRROR:-$(mirror_of_machine)}
 
+# How this machine reaches that mirror (its proxies; whether a mirror frozen in time is taken),
+# for apt in the other release too.
+apt_access=$(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy)' || true)
+
 cache=${KORVANE_CHROOT_CACHE:-/var/cache/korvane/chroots}/$release
 mkdir -p "$cache/archives/partial"
 base=$cache/base
@@ -74,13 +78,20 @@ if [ ! -x "$base/bin/sh" ]; then
   echo "== Making a minimal $release system from $mirror"
   rm -rf "$base.new"
   # git: a user who cloned the project has it (the licence check reads what git ignores).
+  # A release newer than this machine's debootstrap is made as Debian makes every release now,
+  # with the script of the unstable one.
+  script=()
+  if [ ! -e "/usr/share/debootstrap/scripts/$release" ]; then
+    script=(/usr/share/debootstrap/scripts/sid)
+  fi
   debootstrap --variant=minbase --include=git,ca-certificates --cache-dir="$cache/archives" \
-    "$release" "$base.new" "$mirror"
+    "$release" "$base.new" "$mirror" "${script[@]}"
   touch "$base.new/var/lib/apt/korvane-refreshed"
   mv "$base.new" "$base"
 elif [ -z "$(find "$base/var/lib/apt/korvane-refreshed" -mmin -1440 2>/dev/null)" ]; then
   echo "== Bringing the $release system up to date"
   cp /etc/resolv.conf "$base/etc/resolv.conf"
+  printf '%s\n' "$apt_access" >"$base/etc/apt/apt.conf.d/99korvane-machine"
   unshare --mount --propagation private bash -c '
     set -e
     mount -t proc proc "$1/proc"
@@ -130,7 +141,7 @@ echo "== Tests in $release, on a clean clone of $commit"
 status=0
 unshare --mount --pid --fork --kill-child --propagation private bash -c '
   set -euo pipefail
-  base=$1 run=$2 archives=$3 repo=$4 commit=$5; shift 5
+  base=$1 run=$2 archives=$3 repo=$4 commit=$5 apt_access=$6; shift 6
   root=$run/root
   mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
   mount --bind "$archives" "$root/var/cache/apt/archives"
@@ -142,11 +153,12 @@ unshare --mount --pid --fork --kill-child --propagation private bash -c '
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
   mount -t tmpfs -o mode=755 tmpfs "$root/run"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  printf "%s\n" "$apt_access" >"$root/etc/apt/apt.conf.d/99korvane-machine"
   cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/korvane-machine-ca.crt"
   git clone --quiet --no-local --no-checkout "$repo" "$root/root/src"
   git -C "$root/root/src" -c advice.detachedHead=false checkout --quiet --detach "$commit"
   exec chroot "$root" /usr/bin/env -i "$@" bash -c "cd /root/src && bash scripts/test.sh"
-' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "${inner_env[@]}" &
+' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "$apt_access" "${inner_env[@]}" &
 inner=$!
 wait "$inner" || status=$?
 inner=""
