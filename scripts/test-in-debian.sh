@@ -5,7 +5,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Runs the test command (scripts/test.sh) in another Debian release, as on a fresh machine of that
-# release: usage `scripts/test-in-debian.sh RELEASE` (a code name: trixie, forky, bookworm...).
+# release: usage `scripts/test-in-debian.sh RELEASE [COMMAND...]` (a code name: trixie, forky,
+# bookworm...; COMMAND, run from the clone's root instead of the test command, e.g.
+# `bash -c "bash scripts/install-deps.sh && bash bench/calculators.sh 10"`).
 #
 # A minimal system of that release is made once with debootstrap from this machine's Debian mirror
 # and kept in a cache folder (KORVANE_CHROOT_CACHE, /var/cache/korvane/chroots by default), with
@@ -20,15 +22,21 @@
 # Needs root (debootstrap, mounts, chroot): run through sudo otherwise.
 set -euo pipefail
 
-if [ $# -ne 1 ] || [[ ! "$1" =~ ^[a-z][a-z0-9-]*$ ]]; then
-  echo "usage: $0 RELEASE   (a Debian code name, e.g. trixie)" >&2
+if [ $# -lt 1 ] || [[ ! "$1" =~ ^[a-z][a-z0-9-]*$ ]]; then
+  echo "usage: $0 RELEASE [COMMAND...]   (a Debian code name, e.g. trixie)" >&2
   exit 2
 fi
 release=$1
+shift
+# Another command than the test command, run in the clone the same way (a benchmark, say).
+command=("$@")
+if [ ${#command[@]} -eq 0 ]; then
+  command=(bash scripts/test.sh)
+fi
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=KORVANE_CHROOT_CACHE,KORVANE_DEBIAN_MIRROR bash "$repo/scripts/test-in-debian.sh" "$release"
+  exec sudo --preserve-env=KORVANE_CHROOT_CACHE,KORVANE_DEBIAN_MIRROR bash "$repo/scripts/test-in-debian.sh" "$release" "${command[@]}"
 fi
 
 bash "$repo/scripts/install-deps.sh" --chroot-only
@@ -137,7 +145,7 @@ for v in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
   if [ -n "${!v:-}" ]; then inner_env+=("$v=${!v}"); fi
 done
 
-echo "== Tests in $release, on a clean clone of $commit"
+echo "== ${command[*]} in $release, on a clean clone of $commit"
 status=0
 unshare --mount --pid --fork --kill-child --propagation private bash -c '
   set -euo pipefail
@@ -157,8 +165,10 @@ unshare --mount --pid --fork --kill-child --propagation private bash -c '
   cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/korvane-machine-ca.crt"
   git clone --quiet --no-local --no-checkout "$repo" "$root/root/src"
   git -C "$root/root/src" -c advice.detachedHead=false checkout --quiet --detach "$commit"
-  exec chroot "$root" /usr/bin/env -i "$@" bash -c "cd /root/src && bash scripts/test.sh"
-' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "$apt_access" "${inner_env[@]}" &
+  n=$1; shift
+  exec chroot "$root" /usr/bin/env -i "${@:1:n}" bash -c "cd /root/src && exec \"\$@\"" command "${@:n+1}"
+' test-in-debian "$base" "$run" "$cache/archives" "$repo" "$commit" "$apt_access" \
+  "${#inner_env[@]}" "${inner_env[@]}" "${command[@]}" &
 inner=$!
 wait "$inner" || status=$?
 inner=""
