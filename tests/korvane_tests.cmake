@@ -17,6 +17,7 @@ target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJ
   "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
   "${PROJECT_SOURCE_DIR}/tests/support/switch_rows.h"
   "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
+target_link_libraries(korvane_test_support INTERFACE korvane_build)
 
 # A test program: its sources, linked with the test helpers and the libraries given, built after
 # the targets it depends on.
