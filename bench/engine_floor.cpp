@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+#include "menu/core/menu_look.h"
+
 namespace {
 
 class Page : public QWebEnginePage {
@@ -52,14 +54,21 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QWebEngineView view;
-    view.setFixedSize(800, 600);
+    view.setFixedSize(menu::look::kStageWidth, menu::look::kStageHeight);
     Page page(&view);
     view.setPage(&page);
-    // The menu's background and, 98 pixels down, the colour of the rule under its heading.
+    // The menu's background and, across the rule under its heading, the rule's colour.
+    const auto css = [](const menu::look::Colour& c) {
+        return QStringLiteral("#%1").arg(c.Rgb(), 6, 16, QLatin1Char('0')).toUpper();
+    };
     page.setHtml(QStringLiteral(
-        "<!DOCTYPE html><html><body style=\"margin:0;background:#F2F5F8\">"
-        "<div style=\"position:absolute;left:0;top:90px;width:800px;height:16px;background:#3A78B5\"></div>"
-        "<script>console.log(\"FSCommand: the page ran\");</script></body></html>"));
+        "<!DOCTYPE html><html><body style=\"margin:0;background:%1\">"
+        "<div style=\"position:absolute;left:0;top:%2px;width:%3px;height:16px;background:%4\"></div>"
+        "<script>console.log(\"FSCommand: the page ran\");</script></body></html>")
+                     .arg(css(menu::look::kBackground))
+                     .arg(menu::look::kRule.y + menu::look::kRule.height / 2 - 8)
+                     .arg(menu::look::kStageWidth)
+                     .arg(css(menu::look::kRuleColour)));
     // Centred on the screen, where the launcher puts its menu.
     QRect frame(QPoint(), view.size());
     frame.moveCenter(view.screen()->geometry().center());

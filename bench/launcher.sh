@@ -34,10 +34,10 @@ if [ -z "${BENCH_NO_BUILD:-}" ]; then
   cmake --build build/release --target menu flashocx menu_movie >/dev/null
 fi
 mkdir -p build/bench
-g++ -std=c++20 -O2 -Wall -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
+g++ -std=c++20 -O2 -Wall -I. -o build/bench/launcher_bench bench/launcher_bench.cpp -lxcb -lpthread
 floor=()
 if [ -n "${LAUNCHER_BENCH_FLOOR:-}" ]; then
-  g++ -std=c++20 -O2 -Wall -fPIC -o build/bench/engine_floor bench/engine_floor.cpp \
+  g++ -std=c++20 -O2 -Wall -fPIC -I. -o build/bench/engine_floor bench/engine_floor.cpp \
     $(pkg-config --cflags --libs Qt6WebEngineWidgets Qt6Quick)
   floor=(build/bench/engine_floor)
 fi

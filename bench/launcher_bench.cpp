@@ -48,6 +48,8 @@
 #include <thread>
 #include <vector>
 
+#include "menu/core/menu_look.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -102,8 +104,12 @@ public:
 
     bool MenuShown()
     {
-        const int left = (width_ - 800) / 2, top = (height_ - 600) / 2;
-        static const Probe kProbes[] = {{10, 10, 0xF2F5F8}, {400, 98, 0x3A78B5}};
+        namespace look = menu::look;
+        const int left = (width_ - look::kStageWidth) / 2, top = (height_ - look::kStageHeight) / 2;
+        // The background, and the middle of the rule under the heading.
+        static const Probe kProbes[] = {{10, 10, look::kBackground.Rgb()},
+                                        {look::kRule.x + look::kRule.width / 2, look::kRule.y + look::kRule.height / 2,
+                                         look::kRuleColour.Rgb()}};
         for (const Probe& p : kProbes) {
             if (Pixel(left + p.x, top + p.y) != p.rgb)
                 return false;

@@ -19,6 +19,7 @@
 #include <QWebEngineView>
 
 #include "common/app/korvane_application.h"
+#include "menu/core/menu_look.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
 #include "tests/support/launcher_folder.h"
@@ -406,10 +407,11 @@ private slots:
         // A point of the first button's face, clear of its label and outline (stage pixels).
         const QPoint face(100, 160);
         const auto colour = [&] { return form.grab().toImage().pixelColor(face); };
-        QCOMPARE(colour(), QColor(0x3A, 0x78, 0xB5));  // at rest
+        const menu::look::ButtonLook& look = menu::look::kCalculatorLook;
+        QCOMPARE(colour(), QColor(QRgb(look.fill[0].Rgb())));  // at rest
         QWidget* target = view->focusProxy() ? view->focusProxy() : view;
         QTest::mouseMove(target, target->mapFrom(&form, face));
-        QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(0x4A, 0x8F, 0xD0), 5000);  // highlighted
+        QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(QRgb(look.fill[1].Rgb())), 5000);  // highlighted
     }
 
     // Points of the shipped menu's buttons, in stage pixels (the window is the stage), as the

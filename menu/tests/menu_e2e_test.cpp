@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "menu/core/menu_look.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/display_servers.h"
 #include "tests/support/launcher_folder.h"
@@ -604,7 +605,7 @@ private slots:
         // Each button's extents on the screen lie on the button drawn there: just inside every
         // side is the button, just outside the menu's background. The picture reaches the
         // screen after the movie's first frame; once there it stays.
-        constexpr quint32 kBackground = 0xF2F5F8;
+        constexpr quint32 kBackground = menu::look::kBackground.Rgb();
         QString problem;
         const auto check = [&] {
             const Screen screen(QString::fromStdString(desktop.ScreenFile()));

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The suite's menu movie: its layout and its colours, the part a designer changes.
+// The suite's menu movie, laid out and coloured as the menu's look says (menu/core/menu_look.h).
 #pragma once
 
 #include <string>
@@ -17,9 +17,6 @@ struct MenuItem {
     std::string label;
     std::string command;
 };
-
-// Whether that many calculator buttons (the items but the last) fit the grid: ten at most.
-bool MenuLayoutFits(int calculators);
 
 // The menu: the title as a heading, then one button per item, in the items' order; releasing
 // the mouse over a button sends fscommand(command, ""). The last item is the way out.

@@ -47,6 +47,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/core/menu_look.h"
 #include "menu/tools/fixture_movies.h"
 #include "menu/tools/menu_movie.h"
 #include "menu/tools/swf_encoder.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
             if (!ParseMenuItem(argv[i], items[static_cast<std::size_t>(i - 4)]))
                 return Usage();
         }
-        if (title.empty() || items.empty() || !MenuLayoutFits(static_cast<int>(items.size()) - 1))
+        if (title.empty() || items.empty() || !menu::look::LayoutFits(static_cast<int>(items.size()) - 1))
             return Usage();
         movie = BuildMenuMovie(title, items);
     } else {
