@@ -26,10 +26,15 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 
 # BENCH_NO_BUILD=1 measures build/release as it stands, with whichever calculators it holds.
+# The calculators are those of calculators.txt, as the build lists them.
 if [ -z "${BENCH_NO_BUILD:-}" ] && [ -z "${BENCH_SUITE:-}" ]; then
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/release --target concrete_mix roof_slope wall_paint ceiling_paint wallpaper_rolls floor_tiles \
-    korvane_print >/dev/null
+fi
+programs_file=build/release/generated/calculator_programs.txt
+[ -f "$programs_file" ] || { echo "no $programs_file: configure build/release first" >&2; exit 1; }
+mapfile -t programs <"$programs_file"
+if [ -z "${BENCH_NO_BUILD:-}" ] && [ -z "${BENCH_SUITE:-}" ]; then
+  cmake --build build/release --target "${programs[@]}" korvane_print >/dev/null
 fi
 mkdir -p build/bench
 g++ -std=c++20 -O2 -Wall -o build/bench/calculator_bench bench/calculator_bench.cpp -lxcb
@@ -40,7 +45,7 @@ g++ -std=c++20 -O2 -Wall -fPIC -o build/bench/floor_window bench/floor_window.cp
 # compare), and builds nothing.
 suite=${BENCH_SUITE:-build/release/suite}
 calculators=()
-for program in concrete_mix roof_slope wall_paint ceiling_paint wallpaper_rolls floor_tiles; do
+for program in "${programs[@]}"; do
   [ -x "$suite/$program" ] && calculators+=("$suite/$program")
 done
 [ ${#calculators[@]} -gt 0 ] || { echo "no calculator in $suite" >&2; exit 1; }

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What all six calculator windows must do alike, over one table of the windows: each starts with
+// What all the calculator windows must do alike, over one table of the windows: each starts with
 // its title, heading, size, texts and tab order, every control and caption fits its place, every
 // field has a screen-reader name that says what it holds, in French and translated, and the result
 // panel holds a text of four lines however it arrives, and gives the drawn window back for a text
@@ -21,142 +21,21 @@
 
 #include "calcframe/core/multilangue.h"
 #include "concrete_mix/Unit1.h"
-#include "floor_tiles/Unit1.h"
-#include "paint/Unit1.h"
-#include "roof_slope/Unit1.h"
+#include "generated/calculator_windows.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/window_helpers.h"
-#include "wallpaper_rolls/Unit1.h"
 
 using namespace korvane_test;
 
 namespace {
 
-struct FieldName {
-    const char* field;
-    // The label on the field's row that names it, or nullptr when the window names the field
-    // itself (a row whose labels name a pair of fields).
-    const char* label;
-    const char* name;
-};
+using korvane_test::FieldName;
+using korvane_test::Window;
 
-struct Window {
-    const char* program;
-    std::function<std::unique_ptr<calcframe::TForm1>()> create;
-    std::vector<FieldName> fields;
-    // The window at start: its title (also the application's), its heading, its size and the
-    // width of its panel, the result text and the calculate button's caption ("Calculer" unless
-    // the window says otherwise).
-    const char* title;
-    const char* heading;
-    QSize size;
-    int panelWidth;
-    const char* resultAtStart;
-    const char* button1 = "Calculer";
-    // The controls the Tab key goes through, in order, from the first field to the last control.
-    std::vector<const char*> tabOrder;
-};
-
-template <class Form, class... Args>
-std::function<std::unique_ptr<calcframe::TForm1>()> Make(Args... args)
-{
-    return [=] { return std::make_unique<Form>(args...); };
-}
-
-const std::vector<FieldName> kPaintFields{
-    {"EditSurf", "Label1", "Surface à peindre :"},
-    {"EditCouches", "Label2", "Nombre de couches à passer :"},
-    {"EditRdt", "Label3", "Rendement du pot de peinture :"},
-};
-
-std::vector<FieldName> WallPaintFields()
-{
-    std::vector<FieldName> fields = kPaintFields;
-    fields.push_back({"_EditSurfMoins", "Label8", "Surface des portes et fenêtres à ne pas couvrir :"});
-    return fields;
-}
-
-const char* const kShortResult = "Remplissez les champs puis appuyez sur \"Calculer\".";
-const char* const kSpacedResult = "Remplissez les champs puis appuyez sur \"Calculer\". ";
-
-// The two paint windows differ by the openings' row, on the wall only.
-Window PaintWindow(paint::TVariant variant)
-{
-    const bool wall = variant == paint::TVariant::Wall;
-    // Tab order: the fields and supports top to bottom, then the three buttons.
-    std::vector<const char*> tabOrder{"EditSurf"};
-    if (wall)
-        tabOrder.push_back("_EditSurfMoins");
-    for (const char* name : {"EditCouches", "Choix5", "Choix1", "Choix2", "Choix3", "Choix4", "EditRdt", "Button1",
-                             "BtnPrint", "BtnQuit"})
-        tabOrder.push_back(name);
-    return {.program = wall ? "wall_paint" : "ceiling_paint",
-            .create = Make<paint::TForm1>(variant),
-            .fields = wall ? WallPaintFields() : kPaintFields,
-            .title = wall ? "Calculatrice Peinture murale" : "Calculatrice Peinture de plafond",
-            .heading = wall ? "Détermination de la quantité nécessaire\rde peinture pour un mur"
-                            : "Détermination de la quantité nécessaire\rde peinture pour un plafond",
-            .size = wall ? QSize(396, 414) : QSize(395, 374),
-            .panelWidth = 300,
-            .resultAtStart = kShortResult,
-            .tabOrder = tabOrder};
-}
-
+// One row per calculator of calculators.txt, each given by its folder.
 const std::vector<Window>& Windows()
 {
-    static const std::vector<Window> kWindows{
-        {.program = "concrete_mix",
-         .create = Make<concrete_mix::TForm1>(),
-         .fields = {{"EditVol", "Label1", "Combien de m3 souhaitez-vous faire ?"}},
-         .title = "Calculatrice Béton - Mortier",
-         .heading = "Détermination des quantités nécessaires\rpour faire du béton ou du mortier",
-         .size = QSize(399, 337),
-         .panelWidth = 300,
-         .resultAtStart = kShortResult,
-         .tabOrder = {"EditVol", "Beton1", "Beton2", "Mortier1", "Button1", "BtnPrint", "BtnQuit"}},
-        {.program = "roof_slope",
-         .create = Make<roof_slope::TForm1>(),
-         .fields = {{"_EditDeg", "Label4", "Pente du toit en degrés :"},
-                    {"_EditPourc", "Label1", "Pente du toit en poucentage :"}},
-         .title = "Convertisseur de pentes",
-         .heading = "Conversion Degrés / Pourcents\rd'une pente de toit",
-         .size = QSize(404, 299),
-         .panelWidth = 313,
-         .resultAtStart = "Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". ",
-         .button1 = "Convertir",
-         // The two modes come last. The disabled percent field is in the chain although Tab passes
-         // it by for now.
-         .tabOrder = {"_EditDeg", "_EditPourc", "Button1", "BtnPrint", "BtnQuit", "DegBtn", "PourcBtn"}},
-        PaintWindow(paint::TVariant::Wall),
-        PaintWindow(paint::TVariant::Ceiling),
-        {.program = "wallpaper_rolls",
-         .create = Make<wallpaper_rolls::TForm1>(),
-         .fields = {{"EditLongMur", "Label1", "Longueur des murs à couvrir :"},
-                    {"EditHautMur", "Label3", "Hauteur des murs à couvrir :"},
-                    {"_EditRaccords", "Label4", "Largeur des raccords (facultatif) :"},
-                    {"EditLongR", nullptr, "Longueur d'un rouleau"},
-                    {"EditLargR", nullptr, "Largeur d'un rouleau"}},
-         .title = "Calculatrice papier peint",
-         .heading = "Détermination du nombre de\rrouleaux de papier peint",
-         .size = QSize(404, 54 + 245 + 26 + 6),
-         .panelWidth = 313,
-         .resultAtStart = kSpacedResult,
-         .tabOrder = {"EditLongMur", "EditHautMur", "_EditRaccords", "EditLongR", "EditLargR", "Button1", "BtnPrint",
-                      "BtnQuit"}},
-        {.program = "floor_tiles",
-         .create = Make<floor_tiles::TForm1>(),
-         .fields = {{"EditSurf", "Label1", "Surface à couvrir :"},
-                    {"EditLongDalle", "Label4", "Longueur d'un carreau"},
-                    {"EditLargDalle", "Label3", "Largeur d'un carreau :"},
-                    {"EditDallesPaquet", "Label2", "Nombre de carreaux par paquet :"}},
-         .title = "Calculatrice Carrelage",
-         .heading = "Détermination du nombre de\rpaquets de carreaux",
-         .size = QSize(404, 299),
-         .panelWidth = 313,
-         .resultAtStart = kSpacedResult,
-         .tabOrder = {"EditSurf", "EditLongDalle", "EditLargDalle", "EditDallesPaquet", "Button1", "BtnPrint",
-                      "BtnQuit"}},
-    };
+    static const std::vector<Window> kWindows = korvane_test::CalculatorWindows();
     return kWindows;
 }
 

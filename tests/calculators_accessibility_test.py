@@ -3,7 +3,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The six calculators as a screen reader meets them, read through the accessibility bus.
+"""The calculators as a screen reader meets them, read through the accessibility bus.
 
 Each program runs on a desktop of the test's own (atspi_session) and is read with pyatspi, over
 one table of the windows: the result panel's whole text through the Text interface after the
@@ -13,9 +13,10 @@ the labelled-by relation of every field, and the arrow keys going round every bu
 Then the Orca screen reader itself (orca_speech) runs on that desktop, and each result asked for by
 a key press on the focused button, twice with the same values, must be among what it says.
 
-Usage: calculators_accessibility_test.py SUITE_DIR
+Usage: calculators_accessibility_test.py SUITE_DIR CALCULATORS_PY (the table the build writes)
 """
 
+import importlib.util
 import os
 import sys
 import time
@@ -28,70 +29,29 @@ import orca_speech  # noqa: E402
 # A loaded machine may be slow; nothing here waits for a fixed time.
 TIMEOUT = 120.0
 
-PAINT_SUPPORTS = ["Plâtre", "Crépi / Brique", "Parpaing", "Papier peint", "Fibre de verre"]
-PAINT_QUESTION = "Sur quel type de support souhaitez-vous peindre :"
-PAINT_FIELDS = {
-    "Surface à peindre :": "Surface à peindre :",
-    "Nombre de couches à passer :": "Nombre de couches à passer :",
-    "Rendement du pot de peinture :": "Rendement du pot de peinture :",
-}
-OPENINGS = "Surface des portes et fenêtres à ne pas couvrir :"
+# program: what its window gives a screen reader, from its folder's tests/screen_reader.py (read
+# by windows_of, for every row of the table of the calculators).
+WINDOWS = {}
 
-# program: the calculate button, the result after pressing it with the values at start, the
-# radio group (question, buttons in order, descriptions of the buttons) or None, and each field's
-# screen-reader name with the text of the label it is labelled by.
-WINDOWS = {
-    "concrete_mix": {
-        "button": "Calculer",
-        "result": "Vous avez besoin de :\n * 300.00 Kg de ciment, soit\n      12 sacs de 25 Kg ou 9 sacs de 35 Kg\n"
-                  " * 0.52 m3 de sable, soit 720.00 Kg\n * 0.73 m3 de graviers, soit 1165.00 Kg",
-        "group": ("Pour quelle utilisation souhaitez-vous faire du béton ou du mortier ?",
-                  ["Fondations, scellement de piquets ou clôtures", "Béton tous usages : linteaux, poteaux", "Mortier"],
-                  None),
-        "fields": {"Combien de m3 souhaitez-vous faire ?": "Combien de m3 souhaitez-vous faire ?"},
-    },
-    "roof_slope": {
-        "button": "Convertir",
-        "result": "Votre toit a une pente de 30.00 degrés, soit 57.74 pourcents.",
-        "group": ("Conversion Degrés / Pourcents d'une pente de toit",
-                  ["Pente en degrés (< 90 °)", "Pente en pourcents"],
-                  ["Pente du toit en degrés :", "Pente du toit en poucentage :"]),
-        "fields": {"Pente du toit en degrés :": "Pente du toit en degrés :",
-                   "Pente du toit en poucentage :": "Pente du toit en poucentage :"},
-    },
-    "wall_paint": {
-        "button": "Calculer",
-        "result": "Vous avez besoin de 2 litres de peinture.",
-        "group": (PAINT_QUESTION, PAINT_SUPPORTS, None),
-        "fields": dict(PAINT_FIELDS, **{OPENINGS: OPENINGS}),
-    },
-    "ceiling_paint": {
-        "button": "Calculer",
-        "result": "Vous avez besoin de 2 litres de peinture.",
-        "group": (PAINT_QUESTION, PAINT_SUPPORTS, None),
-        "fields": PAINT_FIELDS,
-    },
-    "wallpaper_rolls": {
-        "button": "Calculer",
-        "result": "Vous avez besoin de 19 lés (bandes).\nVous pouvez faire 3 lés (bandes) par rouleau.\n"
-                  "Il vous faudra donc 7 rouleaux de papier peint.",
-        "group": None,
-        "fields": {"Longueur des murs à couvrir :": "Longueur des murs à couvrir :",
-                   "Hauteur des murs à couvrir :": "Hauteur des murs à couvrir :",
-                   "Largeur des raccords (facultatif) :": "Largeur des raccords (facultatif) :",
-                   "Longueur d'un rouleau": "(Longueur x Hauteur) :",
-                   "Largeur d'un rouleau": "Dimensions des rouleaux"},
-    },
-    "floor_tiles": {
-        "button": "Calculer",
-        "result": "Vous avez besoin de 80 dalles.\nIl vous faudra donc 8 paquets de dalles.",
-        "group": None,
-        "fields": {"Surface à couvrir :": "Surface à couvrir :",
-                   "Longueur d'un carreau": "Longueur d'un carreau",
-                   "Largeur d'un carreau :": "Largeur d'un carreau :",
-                   "Nombre de carreaux par paquet :": "Nombre de carreaux par paquet :"},
-    },
-}
+
+def windows_of(table):
+    """Each calculator's window as a screen reader meets it, in the table's order: from its
+    folder's WINDOWS, whose entry for the program holds the calculate button, the result after
+    pressing it with the values at start, the radio group (question, buttons in order,
+    descriptions of the buttons) or None, and each field's screen-reader name with the text of the
+    label it is labelled by."""
+    spec = importlib.util.spec_from_file_location("calculators", table)
+    calculators = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(calculators)
+    windows = {}
+    for row in calculators.CALCULATORS:
+        path = os.path.join(calculators.SOURCE_DIR, row["folder"], "tests", "screen_reader.py")
+        spec = importlib.util.spec_from_file_location(row["folder"] + "_screen_reader", path)
+        folder = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(folder)
+        windows[row["program"]] = folder.WINDOWS[row["program"]]
+    return windows
+
 
 # X key symbols.
 KEY_LEFT = 0xFF51
@@ -320,7 +280,8 @@ class CalculatorsForScreenReaders(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     SUITE_DIR = sys.argv.pop(1)
+    WINDOWS.update(windows_of(sys.argv.pop(1)))
     unittest.main()

@@ -10,6 +10,7 @@ add_library(korvane_test_support INTERFACE)
 target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJECT_SOURCE_DIR}" FILES
   "${PROJECT_SOURCE_DIR}/tests/support/accessibility_bus.h"
   "${PROJECT_SOURCE_DIR}/tests/support/calculation_test.h"
+  "${PROJECT_SOURCE_DIR}/tests/support/calculator_window.h"
   "${PROJECT_SOURCE_DIR}/tests/support/display_servers.h"
   "${PROJECT_SOURCE_DIR}/tests/support/launcher_folder.h"
   "${PROJECT_SOURCE_DIR}/tests/support/memory_field.h"
@@ -18,6 +19,8 @@ target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJ
   "${PROJECT_SOURCE_DIR}/tests/support/switch_rows.h"
   "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
 target_link_libraries(korvane_test_support INTERFACE korvane_build)
+# The tables the build makes from calculators.txt (generated/calculators.h).
+target_include_directories(korvane_test_support INTERFACE "${KORVANE_GENERATED_DIR}/include")
 
 # A test program: its sources, linked with the test helpers and the libraries given, built after
 # the targets it depends on.

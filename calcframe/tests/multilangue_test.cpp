@@ -228,9 +228,9 @@ TEST(LanguageFile, WrongIndexNamesTheFile)
 
 TEST(LanguageFile, PathBesideTheProgram)
 {
-    EXPECT_EQ(LanguageFilePath("/opt/korvane/floor_tiles"), "/opt/korvane/floor_tiles.lng");
+    EXPECT_EQ(LanguageFilePath("/opt/korvane/calculatrice"), "/opt/korvane/calculatrice.lng");
     EXPECT_EQ(LanguageFilePath("/opt/k.v2/menu"), "/opt/k.v2/menu.lng");
-    EXPECT_EQ(LanguageFilePath("C:/Korvane/floor_tiles.exe"), "C:/Korvane/floor_tiles.lng");
+    EXPECT_EQ(LanguageFilePath("C:/Korvane/calculatrice.exe"), "C:/Korvane/calculatrice.lng");
 }
 
 TEST(LanguageFile, LoadingSetsTheProgramWideState)

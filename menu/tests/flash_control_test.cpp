@@ -18,7 +18,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <iterator>
+#include <string>
+
 #include "common/app/korvane_application.h"
+#include "generated/calculators.h"
 #include "menu/core/menu_look.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
@@ -414,24 +418,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(colour(), QColor(QRgb(look.fill[1].Rgb())), 5000);  // highlighted
     }
 
-    // Points of the shipped menu's buttons, in stage pixels (the window is the stage), as the
-    // SWF writer lays them out: two columns of 330 x 90 calculators with left edges 55 and 415,
-    // rows every 120 px from y = 140, and the 150 x 50 quit button at (595, 510). First each
-    // button's centre, then points clear of the label: the whole button takes the click.
+    // Points of the shipped menu's buttons, in stage pixels (the window is the stage), where the
+    // menu's look puts them: with six calculators, two columns of 330 x 90 buttons with left
+    // edges 55 and 415, rows every 120 px from y = 140, and the 150 x 50 quit button at
+    // (595, 510). First each button's centre, then points clear of the label: the whole button
+    // takes the click.
     void theShippedMenusButtonsSendTheirCommands_data()
     {
+        namespace look = menu::look;
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QString>("command");
-        QTest::newRow("Béton - Mortier") << QPoint(220, 185) << "beton";
-        QTest::newRow("Pente de toit") << QPoint(580, 185) << "pente_toit";
-        QTest::newRow("Peinture murale") << QPoint(220, 305) << "peinture_murale";
-        QTest::newRow("Peinture de plafond") << QPoint(580, 305) << "peinture_plafond";
-        QTest::newRow("Papier peint") << QPoint(220, 425) << "papier_peint";
-        QTest::newRow("Carrelage") << QPoint(580, 425) << "carrelage";
-        QTest::newRow("Quitter") << QPoint(670, 535) << "quitter";
-        QTest::newRow("Béton - Mortier, top left corner") << QPoint(70, 152) << "beton";
-        QTest::newRow("Béton - Mortier, below the label") << QPoint(220, 222) << "beton";
-        QTest::newRow("Quitter, bottom left corner") << QPoint(605, 555) << "quitter";
+        const int calculators = int(std::size(korvane::kCalculators));
+        const auto centre = [](const look::Box& b) { return QPoint(b.x + b.width / 2, b.y + b.height / 2); };
+        for (int i = 0; i < calculators; ++i) {
+            const korvane::CalculatorRow& row = korvane::kCalculators[i];
+            QTest::newRow(row.caption) << centre(look::CalculatorBox(i, calculators)) << row.command;
+        }
+        QTest::newRow(korvane::kQuitCaption) << centre(look::kQuitBox) << korvane::kQuitCommand;
+        const look::Box first = look::CalculatorBox(0, calculators);
+        const korvane::CalculatorRow& firstRow = korvane::kCalculators[0];
+        const std::string firstName = firstRow.caption, quitName = korvane::kQuitCaption;
+        QTest::newRow((firstName + ", top left corner").c_str()) << QPoint(first.x + 15, first.y + 12) << firstRow.command;
+        QTest::newRow((firstName + ", below the label").c_str())
+            << QPoint(first.x + first.width / 2, first.y + first.height * 82 / 90) << firstRow.command;
+        QTest::newRow((quitName + ", bottom left corner").c_str())
+            << QPoint(look::kQuitBox.x + 10, look::kQuitBox.y + look::kQuitBox.height - 5) << korvane::kQuitCommand;
     }
     void theShippedMenusButtonsSendTheirCommands()
     {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "generated/calculators.h"
 #include "menu/core/menu_look.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/display_servers.h"
@@ -590,8 +591,10 @@ private slots:
         QProcess process;
         Start(process, {}, env);
 
-        const QStringList names{"Béton - Mortier", "Pente de toit", "Peinture murale", "Peinture de plafond",
-                                "Papier peint", "Carrelage", "Quitter"};
+        QStringList names;
+        for (const korvane::CalculatorRow& row : korvane::kCalculators)
+            names << QString::fromUtf8(row.caption);
+        names << QString::fromUtf8(korvane::kQuitCaption);
         const QJsonObject tree = bus.Probe(QStringList{"tree", "Essai"} + names);
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         // The window alone, a frame named by its caption: nothing of the web engine's own.

@@ -49,19 +49,19 @@ protected:
     const fs::path path_ = scratch_ / "movie.swf";
 };
 
-// The suite's menu: seven buttons named by their edit texts, where the layout puts them (the
-// outline's half width around the box), in reading order.
+// A menu of six calculators, as the suite's: seven buttons named by their edit texts, where the
+// layout puts them (the outline's half width around the box), in reading order.
 TEST_F(MovieButtonsTest, TheMenusButtonsAreNamedAndPlacedInReadingOrder)
 {
     const auto file = Write("menu", "'Que voulez-vous calculer ?' 'Béton - Mortier=beton' 'Pente de toit=pente_toit' "
-                                    "'Peinture murale=a' 'Peinture de plafond=b' 'Papier peint=c' 'Carrelage=d' 'Quitter=q'");
+                                    "'Peinture murale=a' 'Peinture de plafond=b' 'Papier peint=c' 'Parquet=d' 'Quitter=q'");
     const MovieButtons found = FindMovieButtons(Body(file), file[3]);
     EXPECT_EQ(found.stageWidth, 800);
     EXPECT_EQ(found.stageHeight, 600);
     ASSERT_EQ(found.sets.size(), 1u);
     EXPECT_EQ(found.frames, std::vector<std::size_t>{0});
     EXPECT_EQ(Names(found.sets[0]), (std::vector<std::string>{"Béton - Mortier", "Pente de toit", "Peinture murale",
-                                                              "Peinture de plafond", "Papier peint", "Carrelage",
+                                                              "Peinture de plafond", "Papier peint", "Parquet",
                                                               "Quitter"}));
     EXPECT_EQ(found.sets[0][1], (MovieButton{"Pente de toit", 414, 139, 332, 92}));
     EXPECT_EQ(found.sets[0][6], (MovieButton{"Quitter", 594, 509, 152, 52}));

@@ -1,0 +1,22 @@
+# SPDX-FileCopyrightText: 2026 Korvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The wallpaper calculator's window as a screen reader meets it, as tests/calculators_accessibility_test.py reads it: the calculate button,
+the result after pressing it with the values at start, the radio group (question, buttons in
+order, descriptions of the buttons) or None, and each field's screen-reader name with the text of
+the label it is labelled by."""
+
+WINDOWS = {
+    "wallpaper_rolls": {
+        "button": "Calculer",
+        "result": "Vous avez besoin de 19 lés (bandes).\nVous pouvez faire 3 lés (bandes) par rouleau.\n"
+                  "Il vous faudra donc 7 rouleaux de papier peint.",
+        "group": None,
+        "fields": {"Longueur des murs à couvrir :": "Longueur des murs à couvrir :",
+                   "Hauteur des murs à couvrir :": "Hauteur des murs à couvrir :",
+                   "Largeur des raccords (facultatif) :": "Largeur des raccords (facultatif) :",
+                   "Longueur d'un rouleau": "(Longueur x Hauteur) :",
+                   "Largeur d'un rouleau": "Dimensions des rouleaux"},
+    },
+}
