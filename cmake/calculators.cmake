@@ -120,3 +120,6 @@ endfunction()
 _korvane_read_calculators("${PROJECT_SOURCE_DIR}/calculators.txt")
 set(KORVANE_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
 _korvane_write_calculator_tables("${KORVANE_GENERATED_DIR}")
+# What includes "generated/calculators.h".
+add_library(korvane_calculator_table INTERFACE)
+target_include_directories(korvane_calculator_table INTERFACE "${KORVANE_GENERATED_DIR}/include")

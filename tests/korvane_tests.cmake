@@ -18,9 +18,7 @@ target_sources(korvane_test_support INTERFACE FILE_SET HEADERS BASE_DIRS "${PROJ
   "${PROJECT_SOURCE_DIR}/tests/support/scratch.h"
   "${PROJECT_SOURCE_DIR}/tests/support/switch_rows.h"
   "${PROJECT_SOURCE_DIR}/tests/support/window_helpers.h")
-target_link_libraries(korvane_test_support INTERFACE korvane_build)
-# The tables the build makes from calculators.txt (generated/calculators.h).
-target_include_directories(korvane_test_support INTERFACE "${KORVANE_GENERATED_DIR}/include")
+target_link_libraries(korvane_test_support INTERFACE korvane_build korvane_calculator_table)
 
 # A test program: its sources, linked with the test helpers and the libraries given, built after
 # the targets it depends on.

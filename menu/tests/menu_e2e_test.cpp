@@ -631,17 +631,22 @@ private slots:
         while (!(problem = check()).isEmpty() && !deadline.hasExpired())
             QTest::qWait(100);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // The first button's box, grown by half its outline on every side.
         const QRect first = Extents(Button(tree, names[0])["extents"]);
-        QCOMPARE(first.size(), QSize(332, 92) * scale);
+        const menu::look::Box box = menu::look::CalculatorBox(0, int(std::size(korvane::kCalculators)));
+        QCOMPARE(first.size(), QSize(box.width + menu::look::kButtonLinePx, box.height + menu::look::kButtonLinePx) * scale);
 
         // Tab goes round all of them in order and back to the first; Shift+Tab goes back round.
-        const QJsonObject tabs = bus.Probe({"tab", "7"});
+        const qsizetype n = names.size();
+        const QJsonObject tabs = bus.Probe({"tab", QString::number(n)});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
-        QCOMPARE(tabs["focused"].toArray(),
-                 QJsonArray({names[1], names[2], names[3], names[4], names[5], names[6], names[0]}));
+        QJsonArray round;
+        for (qsizetype i = 1; i <= n; ++i)
+            round.append(names[i % n]);
+        QCOMPARE(tabs["focused"].toArray(), round);
         const QJsonObject back = bus.Probe({"tab", "2", "back"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
-        QCOMPARE(back["focused"].toArray(), QJsonArray({names[6], names[5]}));
+        QCOMPARE(back["focused"].toArray(), QJsonArray({names[n - 1], names[n - 2]}));
 
         bus.Probe({"press", "Pente de toit"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The eight commands of the suite (korvane, the link to the launcher, and the seven programs)
-// started as a user or a script would: --help and --version answer on standard output without a
-// display and without a window, and without a display a program says so in one French line on
-// standard error and ends with status 1, never with Qt's abort.
+// The commands of the suite (korvane, the link to the launcher, and every program) started as a
+// user or a script would: --help and --version answer on standard output without a display and
+// without a window, and without a display a program says so in one French line on standard error
+// and ends with status 1, never with Qt's abort.
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "generated/calculators.h"
 
 namespace {
 
@@ -103,7 +107,8 @@ TEST_F(ProgramCommands, AnswerAndStopAsCommands)
     QStringList commands{link};
     for (const QString& program : QStringLiteral(KORVANE_PROGRAMS).split(QLatin1Char(' ')))
         commands << QStringLiteral(KORVANE_SUITE_BUILD_DIR "/") + program;
-    ASSERT_EQ(commands.size(), 8);
+    // The launcher's link, the launcher and every calculator of the table.
+    ASSERT_EQ(commands.size(), qsizetype(2 + std::size(korvane::kCalculators)));
 
     const char* noDisplay = "%1 : aucun affichage graphique n'est accessible ; ce programme a besoin d'un "
                             "affichage X11 (DISPLAY).";
