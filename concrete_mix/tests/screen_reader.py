@@ -2,10 +2,8 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The concrete calculator's window as a screen reader meets it, as tests/calculators_accessibility_test.py reads it: the calculate button,
-the result after pressing it with the values at start, the radio group (question, buttons in
-order, descriptions of the buttons) or None, and each field's screen-reader name with the text of
-the label it is labelled by."""
+"""The concrete calculator's window as a screen reader meets it: its entries of WINDOWS, read and
+described by tests/calculators_accessibility_test.py."""
 
 WINDOWS = {
     "concrete_mix": {
