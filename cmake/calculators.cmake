@@ -87,6 +87,8 @@ function(_korvane_write_calculator_tables out)
   file(CONFIGURE OUTPUT "${out}/include/generated/calculators.h" @ONLY CONTENT "// ${made}
 #pragma once
 
+#include <string_view>
+
 namespace korvane {
 
 struct CalculatorRow {
@@ -100,6 +102,16 @@ struct CalculatorRow {
 // The calculators, in the menu's order.
 inline constexpr CalculatorRow kCalculators[] = {
 ${cpp}};
+
+// The row of a program, found when compiling: a program the table lacks stops the build.
+consteval const CalculatorRow& Calculator(std::string_view program)
+{
+    for (const CalculatorRow& row : kCalculators) {
+        if (program == row.program)
+            return row;
+    }
+    throw \"no row of calculators.txt for this program\";
+}
 
 // The menu's last button, after the calculators': the way out.
 inline constexpr const char* kQuitCaption = \"${KORVANE_MENU_QUIT_CAPTION}\";

@@ -5,6 +5,7 @@
 #include "concrete_mix/Unit1.h"
 
 #include "concrete_mix/concrete_calc.h"
+#include "generated/calculators.h"
 
 namespace concrete_mix {
 
@@ -45,7 +46,7 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {.title = QStringLiteral("Calculatrice Béton - Mortier"),
+    return {.title = QString::fromUtf8(korvane::Calculator("concrete_mix").title),
             .heading = QStringLiteral("Détermination des quantités nécessaires\rpour faire du béton ou du mortier"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\"."),
             .clientWidth = 399, .panelWidth = 300, .image1Top = 32, .image2Top = 162,

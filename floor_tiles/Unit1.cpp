@@ -5,6 +5,7 @@
 #include "floor_tiles/Unit1.h"
 
 #include "floor_tiles/tiles_calc.h"
+#include "generated/calculators.h"
 
 namespace floor_tiles {
 
@@ -55,7 +56,7 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {.title = QStringLiteral("Calculatrice Carrelage"),
+    return {.title = QString::fromUtf8(korvane::Calculator("floor_tiles").title),
             .heading = QStringLiteral("Détermination du nombre de\rpaquets de carreaux"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
             .clientWidth = 404, .panelWidth = 313, .image1Top = 32, .image2Top = 162,

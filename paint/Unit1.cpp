@@ -6,6 +6,7 @@
 
 #include "calcframe/application.h"
 #include "calcframe/core/entry_fields.h"
+#include "generated/calculators.h"
 
 namespace paint {
 
@@ -140,12 +141,12 @@ calcframe::TFrameSettings TForm1::Frame(TVariant variant)
 {
     const QString resultAtStart = QString::fromUtf8(korvane::kShortResetText);
     if (variant == TVariant::Wall)
-        return {.title = QStringLiteral("Calculatrice Peinture murale"),
+        return {.title = QString::fromUtf8(korvane::Calculator("wall_paint").title),
                 .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un mur"),
                 .resultAtStart = resultAtStart,
                 .clientWidth = 396, .panelWidth = 300, .image1Top = 80, .image2Top = 250,
                 .shapeResultTop = 281, .shapeResultHeight = 37, .buttonRowTop = 328};
-    return {.title = QStringLiteral("Calculatrice Peinture de plafond"),
+    return {.title = QString::fromUtf8(korvane::Calculator("ceiling_paint").title),
             .heading = QStringLiteral("Détermination de la quantité nécessaire\rde peinture pour un plafond"),
             .resultAtStart = resultAtStart,
             .clientWidth = 395, .panelWidth = 300, .image1Top = 64, .image2Top = 218,

@@ -5,6 +5,7 @@
 #include "roof_slope/Unit1.h"
 
 #include "calcframe/application.h"
+#include "generated/calculators.h"
 #include "roof_slope/slope_calc.h"
 
 namespace roof_slope {
@@ -82,7 +83,7 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {.title = QStringLiteral("Convertisseur de pentes"),
+    return {.title = QString::fromUtf8(korvane::Calculator("roof_slope").title),
             .heading = QStringLiteral("Conversion Degrés / Pourcents\rd'une pente de toit"),
             .button1Caption = QStringLiteral("Convertir"),
             .resultAtStart = QStringLiteral("Donnez la pente du toit dans la mesure que vous connaissez puis appuyez sur \"Convertir\". "),

@@ -4,6 +4,7 @@
 
 #include "wallpaper_rolls/Unit1.h"
 
+#include "generated/calculators.h"
 #include "wallpaper_rolls/wallpaper_calc.h"
 
 namespace wallpaper_rolls {
@@ -78,7 +79,7 @@ void TForm1::Button1Click()
 
 calcframe::TFrameSettings TForm1::Frame()
 {
-    return {.title = QStringLiteral("Calculatrice papier peint"),
+    return {.title = QString::fromUtf8(korvane::Calculator("wallpaper_rolls").title),
             .heading = QStringLiteral("Détermination du nombre de\rrouleaux de papier peint"),
             .resultAtStart = QStringLiteral("Remplissez les champs puis appuyez sur \"Calculer\". "),
             .clientWidth = 404, .panelWidth = 313, .image1Top = 40, .image2Top = 178,
