@@ -90,16 +90,19 @@ struct ButtonLook {
 
 // Solid, calm colours with strong contrast for the text: white on blue for
 // the calculators, a white button with red text and outline for leaving.
+constexpr Colour kWhite{0xFF, 0xFF, 0xFF};
+constexpr Colour kBlue{0x3A, 0x78, 0xB5};  // the calculators' face, and the rule
+constexpr Colour kRed{0xB0, 0x41, 0x3E};   // the way out's text and outline
 constexpr Colour kBackground{0xF2, 0xF5, 0xF8};
 constexpr Colour kHeadingColour{0x1F, 0x3B, 0x57};
-constexpr Colour kRuleColour{0x3A, 0x78, 0xB5};
-constexpr ButtonLook kCalculatorLook{{{0x3A, 0x78, 0xB5}, {0x4A, 0x8F, 0xD0}, {0x28, 0x5C, 0x8F}},
-                                     {{0x2C, 0x62, 0x99}, {0x3A, 0x78, 0xB5}, {0x1F, 0x4A, 0x75}},
-                                     {0xFF, 0xFF, 0xFF},
+constexpr Colour kRuleColour = kBlue;
+constexpr ButtonLook kCalculatorLook{{kBlue, {0x4A, 0x8F, 0xD0}, {0x28, 0x5C, 0x8F}},
+                                     {{0x2C, 0x62, 0x99}, kBlue, {0x1F, 0x4A, 0x75}},
+                                     kWhite,
                                      10};
-constexpr ButtonLook kQuitLook{{{0xFF, 0xFF, 0xFF}, {0xFB, 0xEA, 0xEA}, {0xF2, 0xD0, 0xCF}},
-                               {{0xB0, 0x41, 0x3E}, {0xB0, 0x41, 0x3E}, {0x8E, 0x30, 0x2E}},
-                               {0xB0, 0x41, 0x3E},
+constexpr ButtonLook kQuitLook{{kWhite, {0xFB, 0xEA, 0xEA}, {0xF2, 0xD0, 0xCF}},
+                               {kRed, kRed, {0x8E, 0x30, 0x2E}},
+                               kRed,
                                8};
 // The ring around the button that has the keyboard's focus, drawn by the player page over the
 // movie once the keyboard is used. The build reads it from this line: keep it on one line.
