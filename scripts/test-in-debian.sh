@@ -78,10 +78,15 @@ mkdir -p "$cache/archives/partial"
 base=$cache/base
 started=$SECONDS
 
-# Making or refreshing the minimal system is done by one run at a time; runs that only read it
-# share the lock.
+# The minimal system is made or refreshed by one run alone (runs read it while they last); a run
+# that finds it ready only shares the lock.
 exec 9>"$cache/lock"
-flock 9
+stamp=$base/var/lib/apt/korvane-refreshed
+flock -s 9
+if [ ! -x "$base/bin/sh" ] || [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
+  flock -u 9
+  flock 9
+fi
 if [ ! -x "$base/bin/sh" ]; then
   echo "== Making a minimal $release system from $mirror"
   rm -rf "$base.new"
@@ -96,7 +101,7 @@ if [ ! -x "$base/bin/sh" ]; then
     "$release" "$base.new" "$mirror" "${script[@]}"
   touch "$base.new/var/lib/apt/korvane-refreshed"
   mv "$base.new" "$base"
-elif [ -z "$(find "$base/var/lib/apt/korvane-refreshed" -mmin -1440 2>/dev/null)" ]; then
+elif [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
   echo "== Bringing the $release system up to date"
   cp /etc/resolv.conf "$base/etc/resolv.conf"
   printf '%s\n' "$apt_access" >"$base/etc/apt/apt.conf.d/99korvane-machine"
@@ -107,7 +112,7 @@ elif [ -z "$(find "$base/var/lib/apt/korvane-refreshed" -mmin -1440 2>/dev/null)
     chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
       sh -c "apt-get update -qq && apt-get -y -qq dist-upgrade"
   ' refresh "$base" "$cache/archives"
-  touch "$base/var/lib/apt/korvane-refreshed"
+  touch "$stamp"
 fi
 flock -s 9
 echo "== $release system ready ($((SECONDS - started)) s)"
