@@ -9,19 +9,27 @@
 //
 // Every call has a connection of its own whose waits are bounded: a few seconds for each request
 // (libcups would wait a minute), and for as long as the document keeps moving while it is sent. The
-// same bound lets a cancelled print give up within a fraction of a second.
+// same bound lets a cancelled print give up within a fraction of a second. A lookup of destinations,
+// where libcups may open connections of its own that our bounds do not reach, runs on a thread of
+// its own and is awaited no longer than a request.
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "calcframe/core/print_outcome.h"
 #include "calcframe/core/print_page.h"
@@ -105,25 +113,63 @@ using korvane::PrintFaultFacts;
 // How often a wait looks whether it was cancelled or has run out of time.
 constexpr double kTick = 0.2;
 
-// The bounds of one connection's waits. libcups asks KeepWaiting each time a wait has lasted a tick.
-struct Watch {
-    const std::atomic<bool>* cancelled = nullptr;
-    Clock::time_point deadline;
-    bool timedOut = false;
+// The bounds of one connection's waits. libcups asks KeepWaiting each time a wait has lasted a tick,
+// on whichever thread waits: a lookup runs on a thread of its own (see Bounded), which may still
+// wait after the call that started it has returned.
+class Watch {
+public:
+    explicit Watch(const std::atomic<bool>* cancelled) : cancelled_(cancelled) {}
 
     void Allow(double seconds)
     {
-        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        deadline_ = (Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+                        .time_since_epoch()
+                        .count();
     }
-    bool Cancelled() const { return cancelled && cancelled->load(); }
+    bool Expired() const { return Clock::now().time_since_epoch().count() >= deadline_; }
+    // Whether the caller gave the print up.
+    bool Cancelled() const
+    {
+        const std::lock_guard lock(mutex_);
+        return cancelled_ ? cancelled_->load() : cancelledWhenLeft_;
+    }
+    // Whether a wait must end now, with no answer.
+    bool Stopped() const
+    {
+        const std::lock_guard lock(mutex_);
+        return abandoned_ || (cancelled_ && cancelled_->load());
+    }
+    // A cancel no longer stops the waits: the document is on its way and may print.
+    void IgnoreCancel()
+    {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = nullptr;
+    }
+    // The call returns without waiting for the connection: every wait on it ends at its next tick,
+    // and the caller's flag, which may go with the caller, is not read again.
+    void Abandon()
+    {
+        const std::lock_guard lock(mutex_);
+        cancelledWhenLeft_ = cancelled_ && cancelled_->load();
+        cancelled_ = nullptr;
+        abandoned_ = true;
+    }
+    std::atomic<bool> timedOut = false;
+
+private:
+    mutable std::mutex mutex_;
+    const std::atomic<bool>* cancelled_;
+    bool abandoned_ = false;
+    bool cancelledWhenLeft_ = false;
+    std::atomic<Clock::rep> deadline_ = 0;
 };
 
 int KeepWaiting(http_t*, void* data)
 {
     auto* watch = static_cast<Watch*>(data);
-    if (watch->Cancelled())
+    if (watch->Stopped())
         return 0;
-    if (Clock::now() >= watch->deadline) {
+    if (watch->Expired()) {
         watch->timedOut = true;
         return 0;
     }
@@ -134,6 +180,15 @@ struct HttpCloser {
     void operator()(http_t* http) const { httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
+
+// A connection to the print service with the bounds of its waits. Shared: a call given up on a
+// thread of its own keeps it until libcups returns there.
+struct Link {
+    explicit Link(const std::atomic<bool>* cancelled) : watch(cancelled) {}
+    Watch watch;
+    Http http;  // closed before the watch its waits ask goes
+};
+using LinkPtr = std::shared_ptr<Link>;
 
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
@@ -173,16 +228,18 @@ struct Failure {
     PrintFaultFacts facts;
 };
 
-// A connection to the print service whose waits follow watch; nothing and the failure when there is
-// none.
-Http Connect(Watch& watch, Failure& failure)
+// A connection to the print service whose waits follow its watch; nothing and the failure when
+// there is none.
+LinkPtr Connect(const std::atomic<bool>* cancelled, Failure& failure)
 {
-    watch.Allow(korvane::kPrintRequestTimeout);
+    auto link = std::make_shared<Link>(cancelled);
+    link->watch.Allow(korvane::kPrintRequestTimeout);
     int cancel = 0;
-    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
-    const int error = !http ? 0 : httpReconnect2(http.get(), int(korvane::kPrintRequestTimeout * 1000), &cancel) == 0
-                                      ? -1
-                                      : httpError(http.get());
+    link->http.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+    http_t* http = link->http.get();
+    const int error = !http ? 0
+                      : httpReconnect2(http, int(korvane::kPrintRequestTimeout * 1000), &cancel) == 0 ? -1
+                                                                                                     : httpError(http);
     if (error != -1) {
         failure.facts.server = Server();
         if (error == ETIMEDOUT) {
@@ -193,8 +250,72 @@ Http Connect(Watch& watch, Failure& failure)
         }
         return nullptr;
     }
-    httpSetTimeout(http.get(), kTick, &KeepWaiting, &watch);
-    return http;
+    httpSetTimeout(http, kTick, &KeepWaiting, &link->watch);
+    return link;
+}
+
+// Runs call(http) (a few libcups calls, their result a value) on a thread of its own and waits for
+// it until the link's deadline or a cancel; nothing then, and the thread is left to end with the
+// link it holds. libcups bounds its waits on our connection only: when a lookup there fails,
+// libcups 2.4.10 (not 2.4.2) looks again on a connection of its own, with a minute for each request
+// (the service that never answered then holds the program for a minute more). error gets
+// libcups' last error of that thread.
+template <class Call>
+auto Bounded(const LinkPtr& link, Call call, std::string& error) -> std::optional<decltype(call(nullptr))>
+{
+    using Result = decltype(call(nullptr));
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Result> result;
+        std::string error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto run = [outcome, held = link, call = std::move(call)]() mutable {
+        Result result = call(held->http.get());
+        std::string text = LastCupsError();
+        // A call given up closes the connection here, as soon as libcups lets it go.
+        held.reset();
+        const std::lock_guard lock(outcome->mutex);
+        outcome->result.emplace(std::move(result));
+        outcome->error = std::move(text);
+        outcome->done.notify_all();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the call runs here, bounded as libcups bounds it.
+        run();
+    }
+    std::unique_lock lock(outcome->mutex);
+    while (!outcome->result) {
+        if (link->watch.Cancelled() || link->watch.Expired()) {
+            link->watch.timedOut = !link->watch.Cancelled();
+            link->watch.Abandon();
+            return std::nullopt;
+        }
+        outcome->done.wait_for(lock, std::chrono::duration<double>(kTick));
+    }
+    error = std::move(outcome->error);
+    return std::move(outcome->result);
+}
+
+// The destination name and instance (the default one for a null name), as lp finds it, on link;
+// nothing when there is none or the search was given up (GaveUp tells which). error gets
+// libcups' reason.
+Dest LookUp(const LinkPtr& link, const char* name, const char* instance, std::string& error)
+{
+    link->watch.Allow(korvane::kPrintRequestTimeout);
+    const std::optional<std::string> ownName = name ? std::optional<std::string>(name) : std::nullopt;
+    const std::optional<std::string> ownInstance = instance ? std::optional<std::string>(instance) : std::nullopt;
+    auto dest = Bounded(
+        link,
+        [ownName, ownInstance](http_t* http) {
+            return Dest(cupsGetNamedDest(http, ownName ? ownName->c_str() : nullptr,
+                                         ownInstance ? ownInstance->c_str() : nullptr));
+        },
+        error);
+    return dest ? std::move(*dest) : nullptr;
 }
 
 // A call on the connection failed: tells why, unless it was a refusal whose words the caller has.
@@ -225,7 +346,7 @@ std::string FileText(const std::string& path)
 }
 
 // Why lp would find no default destination: the one the user chose is missing, or there is none.
-void NoDestination(http_t* http, Watch& watch, Failure& failure)
+void NoDestination(const LinkPtr& link, Failure& failure)
 {
     std::string user;
     // Root reads the system's lpoptions only, as lp does.
@@ -240,17 +361,24 @@ void NoDestination(http_t* http, Watch& watch, Failure& failure)
         failure.facts.by = chosen->by;
         return;
     }
-    watch.Allow(korvane::kPrintRequestTimeout);
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
-    cupsFreeDests(count, dests);
-    if (GaveUp(watch, failure))
+    link->watch.Allow(korvane::kPrintRequestTimeout);
+    std::string ignored;
+    const auto count = Bounded(
+        link,
+        [](http_t* http) {
+            cups_dest_t* dests = nullptr;
+            const int count = cupsGetDests2(http, &dests);
+            cupsFreeDests(count, dests);
+            return count;
+        },
+        ignored);
+    if (GaveUp(link->watch, failure))
         return;
-    failure.facts.fault = count == 0 ? PrintFault::NoPrinter : PrintFault::NoDefault;
+    failure.facts.fault = count.value_or(0) == 0 ? PrintFault::NoPrinter : PrintFault::NoDefault;
 }
 
 // The queue's own words on its state, asked only when it does not take jobs.
-std::string StateMessage(http_t* http, Watch& watch, cups_dest_t* dest)
+std::string StateMessage(Link& link, cups_dest_t* dest)
 {
     const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     if (!uri)
@@ -258,8 +386,8 @@ std::string StateMessage(http_t* http, Watch& watch, cups_dest_t* dest)
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Ipp response(cupsDoRequest(http, request, "/"));
+    link.watch.Allow(korvane::kPrintRequestTimeout);
+    const Ipp response(cupsDoRequest(link.http.get(), request, "/"));
     ipp_attribute_t* attr =
         response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT) : nullptr;
     const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
@@ -268,19 +396,18 @@ std::string StateMessage(http_t* http, Watch& watch, cups_dest_t* dest)
 
 bool DefaultQueue(TPrintQueue& queue, const std::atomic<bool>* cancelled, std::string& error)
 {
-    Watch watch;
-    watch.cancelled = cancelled;
     Failure failure;
-    const Http http = Connect(watch, failure);
-    if (!http)
+    const LinkPtr link = Connect(cancelled, failure);
+    if (!link)
         return Fail(failure, error);
+    http_t* http = link->http.get();
     // The destination lp would use: LPDEST, PRINTER, the user's lpoptions default, then the
     // server's, an instance and its options included. Only that one is looked up.
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Dest dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+    std::string ignored;
+    const Dest dest = LookUp(link, nullptr, nullptr, ignored);
     if (!dest) {
-        if (!GaveUp(watch, failure))
-            NoDestination(http.get(), watch, failure);
+        if (!GaveUp(link->watch, failure))
+            NoDestination(link, failure);
         return Fail(failure, error);
     }
     queue = TPrintQueue();
@@ -293,17 +420,17 @@ bool DefaultQueue(TPrintQueue& queue, const std::atomic<bool>* cancelled, std::s
     if (const char* state = cupsGetOption("printer-state", dest->num_options, dest->options))
         queue.stopped = std::atoi(state) == IPP_PSTATE_STOPPED;
     if (!queue.acceptingJobs || queue.stopped)
-        queue.reason = StateMessage(http.get(), watch, dest.get());
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Info info(cupsCopyDestInfo(http.get(), dest.get()));
-    if (GaveUp(watch, failure))
+        queue.reason = StateMessage(*link, dest.get());
+    link->watch.Allow(korvane::kPrintRequestTimeout);
+    const Info info(cupsCopyDestInfo(http, dest.get()));
+    if (GaveUp(link->watch, failure))
         return Fail(failure, error);
-    queue.page = korvane::PageForDestination(Describe(http.get(), dest.get(), info.get()));
+    queue.page = korvane::PageForDestination(Describe(http, dest.get(), info.get()));
     return true;
 }
 
 // Whether the service holds the job's whole document: the job is alive or done, and has it.
-bool Received(http_t* http, Watch& watch, int job)
+bool Received(Link& link, int job)
 {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
@@ -311,8 +438,8 @@ bool Received(http_t* http, Watch& watch, int job)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     static const char* const kWanted[] = {"job-state", "number-of-documents", "job-k-octets"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Ipp response(cupsDoRequest(http, request, "/"));
+    link.watch.Allow(korvane::kPrintRequestTimeout);
+    const Ipp response(cupsDoRequest(link.http.get(), request, "/"));
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
         return false;
     ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
@@ -330,60 +457,59 @@ bool Received(http_t* http, Watch& watch, int job)
 // document went over may be stuck. Cancelling is not itself cancelled, only bounded.
 void CancelJob(cups_dest_t* dest, int job)
 {
-    Watch watch;
     Failure ignored;
-    if (const Http http = Connect(watch, ignored)) {
-        watch.Allow(korvane::kPrintRequestTimeout);
-        cupsCancelDestJob(http.get(), dest, job);
+    if (const LinkPtr link = Connect(nullptr, ignored)) {
+        link->watch.Allow(korvane::kPrintRequestTimeout);
+        cupsCancelDestJob(link->http.get(), dest, job);
     }
 }
 
 bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
             const std::atomic<bool>* cancelled, std::string& error)
 {
-    Watch watch;
-    watch.cancelled = cancelled;
     Failure failure;
     failure.facts.printer = queue.name;
-    const auto refused = [&](PrintFault fault) {
-        if (!GaveUp(watch, failure)) {
-            failure.facts.fault = fault;
-            failure.facts.detail = LastCupsError();
-        }
-        return Fail(failure, error);
-    };
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
     if (!file) {
         error = "Le document à imprimer n'a pas pu être préparé";
         return false;
     }
-    const Http http = Connect(watch, failure);
-    if (!http)
+    const LinkPtr link = Connect(cancelled, failure);
+    if (!link)
         return Fail(failure, error);
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Dest dest(cupsGetNamedDest(http.get(), queue.name.c_str(),
-                                     queue.instance.empty() ? nullptr : queue.instance.c_str()));
+    Watch& watch = link->watch;
+    http_t* http = link->http.get();
+    const auto refused = [&](PrintFault fault, std::string detail) {
+        if (!GaveUp(watch, failure)) {
+            failure.facts.fault = fault;
+            failure.facts.detail = std::move(detail);
+        }
+        return Fail(failure, error);
+    };
+    std::string lookupError;
+    const Dest dest =
+        LookUp(link, queue.name.c_str(), queue.instance.empty() ? nullptr : queue.instance.c_str(), lookupError);
     if (!dest)
-        return refused(PrintFault::Refused);
+        return refused(PrintFault::Refused, lookupError);
     // The options the page was laid out with, as lp sends a destination's options with a job.
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : queue.options)
         count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     watch.Allow(korvane::kPrintRequestTimeout);
-    const Info info(cupsCopyDestInfo(http.get(), dest.get()));
+    const Info info(cupsCopyDestInfo(http, dest.get()));
     if (watch.Cancelled() || watch.timedOut) {
         cupsFreeOptions(count, options);
-        return refused(PrintFault::Refused);
+        return refused(PrintFault::Refused, LastCupsError());
     }
     int job = 0;
     watch.Allow(korvane::kPrintRequestTimeout);
     const ipp_status_t created =
-        cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, title.c_str(), count, options);
+        cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (created > IPP_STATUS_OK_CONFLICTING || job == 0) {
         // A job the service made but whose answer was lost is not known here: nothing to cancel.
-        return refused(PrintFault::Refused);
+        return refused(PrintFault::Refused, LastCupsError());
     }
 
     // From here on a job exists: whatever goes wrong cancels it, so that no empty or partial job
@@ -397,8 +523,8 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
         return Fail(failure, error);
     };
     watch.Allow(korvane::kPrintRequestTimeout);
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
-                              1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+        HTTP_STATUS_CONTINUE)
         return notReceived();
     char buffer[65536];
     std::size_t read = 0;
@@ -406,21 +532,20 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
     while (written && (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         // Sending may take long on a slow link: only a document that stops moving is given up.
         watch.Allow(korvane::kPrintDocumentTimeout);
-        written = cupsWriteRequestData(http.get(), buffer, read) == HTTP_STATUS_CONTINUE && !watch.Cancelled();
+        written = cupsWriteRequestData(http, buffer, read) == HTTP_STATUS_CONTINUE && !watch.Cancelled();
     }
     if (!written || std::ferror(file.get()))
         return notReceived();
     watch.Allow(korvane::kPrintRequestTimeout);
-    const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest.get(), info.get());
+    const ipp_status_t finished = cupsFinishDestDocument(http, dest.get(), info.get());
     // libcups may report success for an answer that never came: only the job itself tells.
     if (finished > IPP_STATUS_OK_CONFLICTING || watch.timedOut || watch.Cancelled())
         return notReceived();
     // The document is on its way: a cancel from now on lets it print.
-    Watch confirm;
-    httpSetTimeout(http.get(), kTick, &KeepWaiting, &confirm);
-    if (!Received(http.get(), confirm, job)) {
+    watch.IgnoreCancel();
+    if (!Received(*link, job)) {
         // The scheduler answered, and has no document for the job (it drops such a job later).
-        failure.facts.fault = confirm.timedOut ? PrintFault::NoAnswer : PrintFault::NotReceived;
+        failure.facts.fault = watch.timedOut ? PrintFault::NoAnswer : PrintFault::NotReceived;
         failure.facts.server = Server();
         CancelJob(dest.get(), job);
         return Fail(failure, error);
