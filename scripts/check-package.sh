@@ -23,11 +23,19 @@ rm -f "$deb"
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; exit 1; }
 [ -f "$deb" ] || { echo "FAIL: no $deb" >&2; ls "$build/package" >&2; exit 1; }
 
-# The dependencies: those found from the binaries (libcups2 and libqt6svg6 from the print module),
-# and those loaded at run time.
+# The dependencies: those found from the binaries (libcups and Qt's SVG library from the print
+# module, the web engine's helper process), and those loaded at run time. A library's package is
+# named after the release's (libcups2 on Debian 12, libcups2t64 on 13): each is the package that
+# holds the file on this machine.
+owner() { dpkg-query --search "$1" 2>/dev/null | sed -n '1s/[:,].*//p'; }
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libcups2 libqt6svg6 libqt6webenginewidgets6 \
-               libqt6webenginecore6-bin qt6-qpa-plugins xdg-utils; do
+for file in '*/libQt6Widgets.so.6' '*/libcups.so.2' '*/libQt6Svg.so.6' '*/libQt6WebEngineWidgets.so.6' \
+            '*/QtWebEngineProcess'; do
+  package=$(owner "$file")
+  [ -n "$package" ] || { fail "no package of this machine holds $file"; continue; }
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package (for $file): $depends"
+done
+for package in qt6-qpa-plugins xdg-utils; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
@@ -151,7 +159,7 @@ if ! report=$(appstreamcli validate --no-net --pedantic "$metainfo") \
    || grep -E '^[EWIP]:' <<<"$report" | grep -vq '^I: [^ ]*: cid-maybe-not-rdns '; then
   fail "the AppStream metadata is not valid: $report"
 fi
-for tag in project_license content_rating 'release version'; do
+for tag in project_license content_rating 'release version' developer; do
   grep -q "<$tag" "$metainfo" || fail "the AppStream metadata lacks <$tag"
 done
 
