@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QIcon>
@@ -210,6 +211,23 @@ QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object)
     return nullptr;
 }
 
+// Puts the windows' face back as the application's font whenever something else sets another.
+class KeepWindowFont : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            Guarded([] {
+                if (QApplication::font() != WindowFont())
+                    QApplication::setFont(WindowFont());
+            });
+        return false;
+    }
+};
+
 }  // namespace
 
 QFont WindowFont()
@@ -244,13 +262,19 @@ TApplication& Application()
 
 void TApplication::Initialize()
 {
-    QApplication::setFont(WindowFont());
-
     QAccessible::installFactory(AccessibleFactory);
     ExposeRadioGroupMembers();
 
     QApplication::setStyle(new WholePixelStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     QApplication::setPalette(QApplication::style()->standardPalette());
+
+    // The windows are laid out for their face, set after the style: setting a style takes the
+    // fonts of labels and buttons from the desktop's platform theme again (qt6ct gives its own for
+    // every kind of widget), and setting the application's font drops them. The theme may also
+    // set its own font for the whole application once the event loop runs (qt6ct does, with the
+    // font its user chose), which message boxes would then take: the face is put back at once.
+    QApplication::setFont(WindowFont());
+    qApp->installEventFilter(new KeepWindowFont(qApp));
 
     // The window's own icon is for the window manager's small pictures (task bar, window list),
     // which are drawn from its 64 pixels; the large ones come from the desktop entry's icon.

@@ -8,7 +8,8 @@
 # (dpkg-dev and file compute the package's dependencies; desktop-file-utils and appstream
 # validate its menu entries and metadata; the print tests run a scheduler of their own, with queues
 # added by lpadmin, one of them on the virtual PDF printer's driver; the calculators' accessibility
-# test runs the Orca screen reader, with no speech server, to hear what it says of a result).
+# test runs the Orca screen reader, with no speech server, to hear what it says of a result; the
+# calculators are also started under qt6ct, the platform theme desktops configure Qt with).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says (wabt strips its module of the
 # names only a debugger reads).
@@ -41,6 +42,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   lintian reuse wabt
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
+  qt6ct
 )
 if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-dev)
