@@ -12,6 +12,7 @@
 #include <QGlyphRun>
 #include <QIcon>
 #include <QLocale>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -266,7 +267,32 @@ void TApplication::Initialize()
     ExposeRadioGroupMembers();
 
     QApplication::setStyle(new WholePixelStyle(QStyleFactory::create(QStringLiteral("Windows"))));
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    // The windows' colours are the style's standard ones. Those it leaves unset (the selection,
+    // links, placeholder text) would come from the desktop's platform theme (KDE Plasma's has its
+    // own blue): they are the ones the windows are drawn with, Qt's own when no theme sets any.
+    QPalette palette = QApplication::style()->standardPalette();
+    const QRgb highlight = 0xff308cc6, disabledHighlight = 0xff919191;
+    const struct {
+        QPalette::ColorRole role;
+        QRgb normal, disabled;
+    } unset[] = {
+        {QPalette::Highlight, highlight, disabledHighlight},
+        {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+        {QPalette::Link, 0xff0000ff, 0xff0000ff},
+        {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+        {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        {QPalette::Accent, highlight, disabledHighlight},
+#endif
+    };
+    for (const auto& colour : unset) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (!palette.isBrushSet(group, colour.role))
+                palette.setColor(group, colour.role,
+                                 QColor::fromRgba(group == QPalette::Disabled ? colour.disabled : colour.normal));
+        }
+    }
+    QApplication::setPalette(palette);
 
     // The windows are laid out for their face, set after the style: setting a style takes the
     // fonts of labels and buttons from the desktop's platform theme again (qt6ct gives its own for
