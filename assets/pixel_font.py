@@ -86,7 +86,8 @@ def outline(cells, glyph_set):
 
 
 def build(source, ppem, family, bold, out):
-    font = TTFont(source)
+    # The source's dates are kept, so that the same source always makes the same bytes.
+    font = TTFont(source, recalcTimestamp=False)
     size, strike = strike_for(font, ppem)
     ascent, descent = size.hori.ascender, -size.hori.descender
     upem = EM_PIXELS * UNITS_PER_PIXEL

@@ -9,7 +9,8 @@
 # validate its menu entries and metadata; the print tests run a scheduler of their own, with queues
 # added by lpadmin, one of them on the virtual PDF printer's driver; the calculators' accessibility
 # test runs the Orca screen reader, with no speech server, to hear what it says of a result; the
-# calculators are also started under qt6ct, the platform theme desktops configure Qt with).
+# calculators are also started under qt6ct, the platform theme desktops configure Qt with; fontTools
+# reads the windows' face for its licence test).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says (wabt strips its module of the
 # names only a debugger reads).
@@ -36,14 +37,18 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev
   libgtest-dev googletest
   librsvg2-bin
-  fonts-wine python3-fonttools
   qt6-wayland weston
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
   lintian reuse wabt
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
   qt6ct
+  python3-fonttools
 )
+# For the tests only: the frame's test compares the windows' face with the bitmap face it was made
+# from. A release may not have that package (Debian testing has no wine at all): it is then left
+# out, and that one test says the face is missing.
+optional=(fonts-wine)
 if [ "$fuzz" -eq 1 ]; then
   packages+=(clang libclang-rt-dev)
 fi
@@ -62,6 +67,16 @@ done
 if [ "$chroot_only" -eq 0 ] && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
+
+for p in "${optional[@]}"; do
+  if ! dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null | grep -q '^ii'; then
+    if apt-cache show --no-all-versions "$p" >/dev/null 2>&1; then
+      missing+=("$p")
+    else
+      echo "This release has no $p: left out (only a test needs it)."
+    fi
+  fi
+done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
@@ -318,6 +319,8 @@ private slots:
     // letter one pixel wider.
     void theFaceDrawsLikeTheBitmapFaceAtOneHundredPercent()
     {
+        QVERIFY2(QFile::exists(QStringLiteral(KORVANE_BITMAP_FONT)),
+                 "the bitmap face " KORVANE_BITMAP_FONT " is missing (Debian package fonts-wine)");
         const QStringList bitmapFamilies =
             QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QStringLiteral(KORVANE_BITMAP_FONT)));
         QVERIFY(!bitmapFamilies.isEmpty());
