@@ -10,7 +10,8 @@
 # added by lpadmin, one of them on the virtual PDF printer's driver; the calculators' accessibility
 # test runs the Orca screen reader, with no speech server, to hear what it says of a result; the
 # calculators are also started under qt6ct, the platform theme desktops configure Qt with; fontTools
-# reads the windows' face for its licence test).
+# reads the windows' face for its licence test; reuse asks git which files are ignored, without
+# which it would check the build trees too).
 # Does nothing when they are all present. Runs apt through sudo when not root. Also installs
 # the launcher's Flash engine from npm, as its lock file says (wabt strips its module of the
 # names only a debugger reads).
@@ -40,7 +41,7 @@ packages=(
   qt6-wayland weston
   xdg-utils
   dpkg-dev file desktop-file-utils appstream
-  lintian reuse wabt
+  lintian reuse git wabt
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca
   qt6ct
   python3-fonttools
