@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "generated/calculators.h"
+
 namespace {
 
 // A user's font in each theme's settings: 9 points, in another family than the windows' face.
@@ -115,7 +117,8 @@ private slots:
                 themes_.append({QStringLiteral("kde"), QStringLiteral("KDEPlasmaPlatformTheme6.so"),
                                 QStringLiteral("kdeglobals"), config});
         }
-        for (const QString& program : QStringLiteral(KORVANE_CALCULATORS).split(QLatin1Char(' '))) {
+        for (const korvane::CalculatorRow& row : korvane::kCalculators) {
+            const QString program = QString::fromUtf8(row.program);
             for (int theme = 0; theme < themes_.size(); ++theme) {
                 const Theme& t = themes_[theme];
                 const QString settings = t.config.isEmpty() ? QStringLiteral("its defaults")
