@@ -55,6 +55,7 @@ if [ "$fuzz" -eq 1 ]; then
 fi
 if [ "$chroot_only" -eq 1 ]; then
   packages=(debootstrap)
+  optional=()
 fi
 
 missing=()
@@ -69,6 +70,21 @@ if [ "$chroot_only" -eq 0 ] && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 
+# sudo resets the environment: the setting that keeps debconf from asking goes on the command
+# line, through env. A configuration file changed by hand keeps its version without a prompt.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo "${as_root[@]}")
+fi
+updated=0
+update() {
+  [ "$updated" -eq 1 ] || "${as_root[@]}" apt-get update -qq
+  updated=1
+}
+if [ ${#missing[@]} -gt 0 ]; then
+  update
+fi
+# What the release has is known from its package lists, fetched first on a new system.
 for p in "${optional[@]}"; do
   if ! dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null | grep -q '^ii'; then
     if apt-cache show --no-all-versions "$p" >/dev/null 2>&1; then
@@ -81,13 +97,7 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  # sudo resets the environment: the setting that keeps debconf from asking goes on the command
-  # line, through env. A configuration file changed by hand keeps its version without a prompt.
-  as_root=(env DEBIAN_FRONTEND=noninteractive)
-  if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo "${as_root[@]}")
-  fi
-  "${as_root[@]}" apt-get update -qq
+  update
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
 fi
