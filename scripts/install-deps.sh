@@ -95,6 +95,16 @@ for p in "${optional[@]}"; do
   fi
 done
 
+# The KDE Plasma platform theme, for the test that starts the calculators under it, where the
+# release's plasma-integration is built for Qt 6 (Debian 13 on; Debian 12's is for Qt 5 only).
+# Read from the package lists as they are (fetched above on a new system): nothing is fetched
+# for this alone, so that a machine with everything installed is left untouched.
+if [ "$chroot_only" -eq 0 ] &&
+  ! dpkg-query -W -f='${db:Status-Abbrev}' plasma-integration 2>/dev/null | grep -q '^ii' &&
+  apt-cache depends plasma-integration 2>/dev/null | grep -q 'Depends: libqt6gui6'; then
+  missing+=(plasma-integration)
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   update
