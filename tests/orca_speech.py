@@ -21,8 +21,9 @@ import logging
 import re
 import sys
 
-# An utterance as Orca logs it: the text in quotes, then the voice and the speech settings, if any.
-_UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(?: ?\{.*\})?", re.DOTALL)
+# An utterance as Orca logs it: the text in quotes, then the voice and the speech settings, if any
+# (None where it has none to give).
+_UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(?: ?(?:\{.*\}|None))?", re.DOTALL)
 
 
 def spoken(log):
@@ -47,22 +48,60 @@ class _Lines(logging.Handler):
         super().__init__()
         self.file = open(path, "w", encoding="utf-8", buffering=1)
 
+    def write(self, message):
+        self.file.write(json.dumps(message, ensure_ascii=False) + "\n")
+
     def emit(self, record):
-        self.file.write(json.dumps(record.getMessage(), ensure_ascii=False) + "\n")
+        self.write(record.getMessage())
+
+
+def _listen(lines):
+    """Has what Orca decides to say written to lines, wherever this Orca tells it.
+
+    Orca tells each utterance to a log named "speech", kept for its own regression tests, where
+    its speech module has that log (Orca 43); others only give it to their debug printer
+    (debug.print_message, Orca 48), which is wrapped here: each message is written down, then
+    goes on as before (to nothing, at the default debug level). Exactly one of them is used, so
+    that nothing is written twice."""
+    from orca import debug, speech
+
+    if isinstance(getattr(speech, "log", None), logging.Logger):
+        speech.log.addHandler(lines)
+        return
+    printer = getattr(debug, "print_message", None)
+    if printer is None:
+        raise RuntimeError("this Orca tells its speech neither to a log nor to debug.print_message")
+
+    def print_message(level, text, *args, **kwargs):
+        if isinstance(text, str) and text.startswith("SPEECH OUTPUT: "):
+            lines.write(text)
+        return printer(level, text, *args, **kwargs)
+
+    debug.print_message = print_message
+
+
+def _settings_manager(orca):
+    """Orca's settings manager: orca.getSettingsManager() where Orca has it (Orca 43), else
+    settings_manager.get_manager() (Orca 48)."""
+    if hasattr(orca, "getSettingsManager"):
+        return orca.getSettingsManager()
+    from orca import settings_manager
+
+    return settings_manager.get_manager()
 
 
 def main(log, prefs):
-    # Orca tells what it speaks to a log of this name, kept for its own regression tests.
-    logging.getLogger("speech").addHandler(_Lines(log))
-
+    # Orca's modules import one another in the order its main module gives: it comes first.
     from orca import orca
 
-    manager = orca.getSettingsManager()
+    _listen(_Lines(log))
+    manager = _settings_manager(orca)
     # Speech stays on, as a user has it, but with no server to reach: none of the machine's is
     # used or spawned.
     manager.activate(prefs, {"speechServerFactory": "", "speechFactoryModules": [], "enableBraille": False,
                              "enableSound": False})
-    sys.path.insert(0, manager.getPrefsDir())
+    prefs_dir = getattr(manager, "get_prefs_dir", None) or manager.getPrefsDir
+    sys.path.insert(0, prefs_dir())
     return orca.main()
 
 
