@@ -18,9 +18,11 @@ standard output, or why it could not on standard error with exit code 1.
       extents, every push button with its extents, state and actions.
   atspi_probe.py press NAME
       Does the action "Press" of the focusable push button NAME.
-  atspi_probe.py tab COUNT [back]
-      Presses Tab (with back, Shift+Tab) COUNT times, each once the focus event of the one before
-      has come; gives the names of the push buttons the focus events were for, in order.
+  atspi_probe.py tab CAPTION COUNT [back]
+      Presses Tab (with back, Shift+Tab) COUNT times, each once the focus event of a push button
+      for the one before has come; gives every focus event in order (a push button by its name,
+      anything else by its role and name), and the names of the push buttons among them that are
+      not the buttons the frame named CAPTION shows (strays).
 
 Every wait is bounded (two minutes): a loaded machine is slow, never this slow.
 """
@@ -75,8 +77,13 @@ def states(accessible):
     return [name for name in ("focusable", "focused", "showing") if state.contains(getattr(Atspi.StateType, name.upper()))]
 
 
+def is_button(accessible):
+    # By the role itself: its name changed from "push button" to "button" (at-spi 2.56).
+    return accessible.get_role() == Atspi.Role.PUSH_BUTTON
+
+
 def movie_buttons(frame):
-    return [b for b in descendants(frame) if b.get_role_name() == "push button" and "focusable" in states(b)]
+    return [b for b in descendants(frame) if is_button(b) and "focusable" in states(b)]
 
 
 def find_frame(caption):
@@ -87,7 +94,7 @@ def find_frame(caption):
             continue
         for j in range(application.get_child_count()):
             window = application.get_child_at_index(j)
-            if window is not None and window.get_name() == caption and window.get_role_name() == "frame":
+            if window is not None and window.get_name() == caption and window.get_role() == Atspi.Role.FRAME:
                 return application, window
     return None, None
 
@@ -124,7 +131,7 @@ def tree(caption, names):
                for i in range(application.get_child_count())]
     buttons = []
     for b in descendants(frame):
-        if b.get_role_name() != "push button":
+        if not is_button(b):
             continue
         buttons.append({"name": b.get_name(), "extents": extents(b), "states": states(b),
                         "actions": [b.get_action_name(i) for i in range(b.get_n_actions())]})
@@ -134,7 +141,7 @@ def tree(caption, names):
 def press(name):
     desktop = Atspi.get_desktop(0)
     for button in descendants(desktop):
-        if button.get_role_name() == "push button" and button.get_name() == name and "focusable" in states(button):
+        if is_button(button) and button.get_name() == name and "focusable" in states(button):
             actions = [button.get_action_name(i) for i in range(button.get_n_actions())]
             if "Press" not in actions:
                 fail("%r has no action Press, only %r" % (name, actions))
@@ -143,23 +150,32 @@ def press(name):
     fail("no focusable push button %r" % name)
 
 
-def tab(count, back):
+def tab(caption, count, back):
     focused = []
+    buttons = []
 
     def on_focus(event):
-        if event.detail1 == 1 and event.source.get_role_name() == "push button":
+        # Every object that says it took the focus: one push button for each Tab, and nothing else.
+        if event.detail1 != 1:
+            return
+        if is_button(event.source):
             focused.append(event.source.get_name())
+            buttons.append(event.source)
+        else:
+            focused.append("%s %r" % (event.source.get_role_name(), event.source.get_name()))
 
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
     key = XK_ISO_LEFT_TAB if back else XK_TAB
     for n in range(count):
         Atspi.generate_keyboard_event(key, None, Atspi.KeySynthType.PRESSRELEASE | Atspi.KeySynthType.SYM)
-        run_until(lambda: len(focused) > n, "the focus event of Tab number %d" % (n + 1))
+        run_until(lambda: len(buttons) > n, "the focus event of Tab number %d" % (n + 1))
     listener.deregister("object:state-changed:focused")
-    return {"focused": focused}
-
-
+    # Each button that took the focus is one of the frame's own, the one a reader finds there.
+    frame = find_frame(caption)[1]
+    in_tree = movie_buttons(frame) if frame is not None else []
+    strays = [b.get_name() for b in buttons if all(b != t for t in in_tree)]
+    return {"focused": focused, "strays": strays}
 def main(argv):
     if len(argv) >= 2 and argv[1] == "enable":
         result = enable()
@@ -167,8 +183,8 @@ def main(argv):
         result = tree(argv[2], argv[3:])
     elif len(argv) == 3 and argv[1] == "press":
         result = press(argv[2])
-    elif len(argv) in (3, 4) and argv[1] == "tab" and argv[3:] in ([], ["back"]):
-        result = tab(int(argv[2]), argv[3:] == ["back"])
+    elif len(argv) in (4, 5) and argv[1] == "tab" and argv[4:] in ([], ["back"]):
+        result = tab(argv[2], int(argv[3]), argv[4:] == ["back"])
     else:
         fail(__doc__)
     print(json.dumps(result, ensure_ascii=False))

@@ -637,16 +637,20 @@ private slots:
         QCOMPARE(first.size(), QSize(box.width + menu::look::kButtonLinePx, box.height + menu::look::kButtonLinePx) * scale);
 
         // Tab goes round all of them in order and back to the first; Shift+Tab goes back round.
+        // One focus event for each press, from the button in the tree: nothing else takes the
+        // focus on the way, the web engine's own document least of all.
         const qsizetype n = names.size();
-        const QJsonObject tabs = bus.Probe({"tab", QString::number(n)});
+        const QJsonObject tabs = bus.Probe({"tab", "Essai", QString::number(n)});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         QJsonArray round;
         for (qsizetype i = 1; i <= n; ++i)
             round.append(names[i % n]);
         QCOMPARE(tabs["focused"].toArray(), round);
-        const QJsonObject back = bus.Probe({"tab", "2", "back"});
+        QCOMPARE(tabs["strays"].toArray(), QJsonArray());
+        const QJsonObject back = bus.Probe({"tab", "Essai", "2", "back"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         QCOMPARE(back["focused"].toArray(), QJsonArray({names[n - 1], names[n - 2]}));
+        QCOMPARE(back["strays"].toArray(), QJsonArray());
 
         bus.Probe({"press", "Pente de toit"});
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
