@@ -70,9 +70,14 @@ void PrepareEngine()
     //   back, for a page that runs one small movie, and the menu even starts sooner;
     // - with no such threads the engine's code is never recompiled by the optimising compiler
     //   (the work is queued for threads that do not exist), so its code need not count calls
-    //   and loops towards that: 15-25 ms less at the start, nothing changes later.
+    //   and loops towards that: 15-25 ms less at the start, nothing changes later;
+    // - the page is not shown to screen readers by the engine: the control shows the movie's
+    //   buttons itself (movie_buttons.h). Since Qt 6.8 the engine does so on Linux unless told
+    //   not to, and the page's own buttons, its document with them, then took the focus beside
+    //   the control's at each Tab. The switch is the engine's own and means the same on every
+    //   version; its environment variable for this changed meaning between 6.4 and 6.8.
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    QByteArray flags = "--disable-features=AudioServiceOutOfProcess "
+    QByteArray flags = "--disable-features=AudioServiceOutOfProcess --disable-renderer-accessibility "
                        "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation --single-threaded "
                        "--no-wasm-tier-up\"";
     // The engine refuses to start its sandbox as root and ends the whole process, before anything

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "menu/flashocx/engine.h"
 #include "menu/screen_pixels.h"
 
 namespace flashocx {
@@ -230,8 +231,24 @@ void PlayerView::SayFocus()
 {
     if (focused_ < 0 || focused_ >= Count() || !FocusInside())
         return;
+    CheckEngineShowsNothing();
     QAccessibleEvent focus(Interface(focused_), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void PlayerView::CheckEngineShowsNothing()
+{
+    // The engine draws the page in a widget of its own inside the view, the one that takes the
+    // keys; where the engine shows the page to screen readers, the page's document is that
+    // widget's child. Looked at when the focus first comes to a button: the page is there.
+    if (engineChecked_ || !QAccessible::isActive())
+        return;
+    engineChecked_ = true;
+    QWidget* inner = focusProxy();
+    QAccessibleInterface* iface = inner ? QAccessible::queryAccessibleInterface(inner) : nullptr;
+    if (iface && iface->childCount() > 0)
+        qCWarning(lcFlash) << "the web engine shows its own page to screen readers despite"
+                           << "--disable-renderer-accessibility: its document takes the focus beside the movie's buttons";
 }
 
 bool PlayerView::FocusInside() const

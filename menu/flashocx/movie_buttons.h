@@ -11,8 +11,10 @@
 //
 // The web engine's own bridge of a page to the bus is not used: this one (Qt 6.4) gives a
 // page's button no press action, only "SetFocus", and it would show the engine's own parts of
-// the page besides (its canvas, its hidden text field). It stays off on Linux, as the engine
-// keeps it unless QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY is set, which also spares its upkeep.
+// the page besides (its canvas, its hidden text field); Qt 6.8 has it on by default, and its
+// document and the page's buttons then take the focus between the control's. It is kept off
+// with the engine's switch --disable-renderer-accessibility (engine.cpp), which also spares its
+// upkeep; the view checks that the engine shows nothing of its own (CheckEngineShowsNothing).
 #pragma once
 
 #include <QString>
@@ -69,6 +71,9 @@ public:
 
 private:
     const std::vector<menu::MovieButton>& Shown() const;
+    // Once the page shows: a line on the log when the engine shows its own document to screen
+    // readers after all (a version where the switch no longer does this).
+    void CheckEngineShowsNothing();
     void DropInterfaces();
     // Tells the screen reader where the focus is, when it is in this view.
     void SayFocus();
@@ -77,6 +82,7 @@ private:
     int shown_ = -1;
     int focused_ = -1;
     std::vector<QAccessibleInterface*> interfaces_;
+    bool engineChecked_ = false;
 };
 
 }  // namespace flashocx
