@@ -306,8 +306,21 @@ void TellResultChanged(QObject* panel, const QString& before, const QString& aft
 
 void AnnounceResult(QObject* panel)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 says so in its own words: an announcement of the panel's text, which screen readers
+    // speak wherever the focus is. Assertive: the user pressed for it and waits for it.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(panel);
+    if (!iface)
+        return;
+    QAccessibleAnnouncementEvent announcement(iface, iface->text(QAccessible::Name));
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Before Qt 6.8 there is no announcement: the panel, a notification, is shown again, and
+    // screen readers speak a notification as it is shown.
     QAccessibleEvent shown(panel, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 void ExposeRadioGroupMembers()

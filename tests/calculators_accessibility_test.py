@@ -82,7 +82,7 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         cls.record = record
         # Listening before the programs start: they send only the events that someone hears.
         for kind in ("object:text-changed:insert", "object:state-changed:focused", "object:state-changed:checked",
-                     "object:state-changed:showing"):
+                     "object:state-changed:showing", "object:announcement"):
             pyatspi.Registry.registerEventListener(record, kind)
 
     @classmethod
@@ -160,16 +160,20 @@ class CalculatorsForScreenReaders(unittest.TestCase):
         self.assertTrue(state.contains(P.STATE_READ_ONLY))
         self.assertFalse(state.contains(P.STATE_FOCUSABLE))
         button = self.calculate_button(program, frame)
-        # Each press is told as a change of the whole text and shows the notification again, named
-        # by the text: the same text the second time.
+        # Each press is told as a change of the whole text, and the text is announced: built with
+        # Qt 6.8 or later as an announcement of the panel's, before it by showing the notification
+        # again, named by the text. The same text the second time.
         for press in (1, 2):
             # The window's opening may have shown it already.
             shown = self.count_events("object:state-changed:showing", result, detail1=1)
+            announced = self.count_events("object:announcement", result, data=expected)
             button.queryAction().doAction(0)
             self.wait_for_event("object:text-changed:insert", result, press, f"result {press} of {program}",
                                 data=expected)
-            self.wait_for_event("object:state-changed:showing", result, shown + 1,
-                                f"result {press} of {program} shown", detail1=1)
+            atspi_session.wait_until(
+                lambda: self.count_events("object:state-changed:showing", result, detail1=1) > shown or
+                self.count_events("object:announcement", result, data=expected) > announced, TIMEOUT,
+                f"result {press} of {program} announced")
             text = result.queryText()
             self.assertEqual(text.getText(0, -1), expected)
             self.assertEqual(text.characterCount, len(expected))
