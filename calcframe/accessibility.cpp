@@ -252,7 +252,13 @@ void ServeRelationSets()
         return;
     QObject* served = bus.objectRegisteredAt(kObjectPathPrefix);
     auto* bridge = qobject_cast<QDBusVirtualObject*>(served);
-    if (!bridge || dynamic_cast<TRelationSetServer*>(bridge))
+    if (!bridge) {
+        // A Qt whose bridge serves the bus otherwise: the groups go without their members.
+        qWarning("Qt's accessibility bridge is not the bus object at %s: radio buttons are not told as members of "
+                 "their group", qPrintable(kObjectPathPrefix));
+        return;
+    }
+    if (dynamic_cast<TRelationSetServer*>(bridge))
         return;
     static bool types = [] {
         qDBusRegisterMetaType<TObjectReference>();

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "menu/flashocx/engine.h"
 #include "menu/screen_pixels.h"
@@ -53,10 +54,16 @@ QString MovieButtonsJson(const menu::MovieButtons& buttons, bool frameCommands)
 
 void HideEngineWindows()
 {
+    static bool told = false;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (qobject_cast<QQuickWindow*>(window) && !window->isVisible() &&
-            window->title() == QLatin1String("Offscreen") && window->type() != Qt::Popup)
+        if (!qobject_cast<QQuickWindow*>(window) || window->isVisible() || window->type() == Qt::Popup)
+            continue;
+        if (window->title() == QLatin1String("Offscreen"))
             window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Popup);
+        else if (!std::exchange(told, true))
+            // An engine whose window goes by another name: left as it is, screen readers may list it.
+            qCWarning(lcFlash).noquote() << "the web engine's hidden window is no longer titled \"Offscreen\" but"
+                                         << window->title() << "(left as it is)";
     }
 }
 
