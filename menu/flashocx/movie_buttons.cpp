@@ -246,16 +246,22 @@ void PlayerView::SayFocus()
 void PlayerView::CheckEngineShowsNothing()
 {
     // The engine draws the page in a widget of its own inside the view, the one that takes the
-    // keys; where the engine shows the page to screen readers, the page's document is that
-    // widget's child. Looked at when the focus first comes to a button: the page is there.
+    // keys. Screen readers are to find the movie's buttons there, those of this view, and nothing
+    // else: where the engine shows the page itself, the page's document is among them. Looked at
+    // when the focus first comes to a button: the page is there by then.
     if (engineChecked_ || !QAccessible::isActive())
         return;
     engineChecked_ = true;
     QWidget* inner = focusProxy();
     QAccessibleInterface* iface = inner ? QAccessible::queryAccessibleInterface(inner) : nullptr;
-    if (iface && iface->childCount() > 0)
-        qCWarning(lcFlash) << "the web engine shows its own page to screen readers despite"
-                           << "--disable-renderer-accessibility: its document takes the focus beside the movie's buttons";
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child && std::find(interfaces_.begin(), interfaces_.end(), child) == interfaces_.end()) {
+            qCWarning(lcFlash) << "the web engine shows its own page to screen readers despite"
+                               << "--disable-renderer-accessibility: its document takes the focus beside the movie's buttons";
+            return;
+        }
+    }
 }
 
 bool PlayerView::FocusInside() const
