@@ -27,8 +27,18 @@ TIMEOUT = 120.0
 KEY_TAB = 0xFF09
 
 CAPTION = "Essai"
-BUTTONS = ["Béton - Mortier", "Pente de toit", "Peinture murale", "Peinture de plafond", "Papier peint",
-           "Carrelage", "Quitter"]
+
+
+def menu_buttons():
+    """The menu's buttons in order: each calculator's caption, from the suite's table of them
+    (calculators.txt), then the one that quits, as the build names it (KORVANE_MENU_QUIT_CAPTION)."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "calculators.txt")
+    with open(table, encoding="utf-8") as f:
+        rows = [line.split("|") for line in f if line.strip() and not line.startswith("#")]
+    return [row[3].strip() for row in rows] + [os.environ["KORVANE_MENU_QUIT_CAPTION"]]
+
+
+BUTTONS = menu_buttons()
 # What Orca says of a push button after its name; at-spi 2.56 renamed the role.
 ROLE_WORDS = ("push button", "button")
 
