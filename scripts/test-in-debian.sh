@@ -137,9 +137,10 @@ stop_run() {
 }
 cleanup() { stop_run; rm -rf "$run"; }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+interrupted() { echo "== $release: interrupted (signal $1)" >&2; exit $((128 + $1)); }
+trap 'interrupted 2' INT
+trap 'interrupted 15' TERM
+trap 'interrupted 1' HUP
 mkdir "$run/upper" "$run/work" "$run/root"
 
 # The project's clone, and what this machine gives a new one: its name servers, and the
