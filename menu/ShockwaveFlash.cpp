@@ -58,6 +58,10 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
     control_->SetFSCommandHandler(
         [this](const QString& command, const QString& args) { emit FSCommand(command, args); });
     control_->SetErrorHandler([this](const QString& reason) { ControlError(reason); });
+    control_->SetStoppedHandler([this](const QString& detail) { emit PlayerStopped(detail); });
+    // While the player is stopped or starting again its view may draw nothing: the window's own
+    // controls under it must not show through.
+    setAutoFillBackground(true);
 }
 
 TShockwaveFlash::~TShockwaveFlash()
@@ -80,6 +84,12 @@ void TShockwaveFlash::LoadMovie(int layer, const QString& url)
     loading_ = false;
     if (!loadError_.isEmpty())
         throw korvane::Exception(std::exchange(loadError_, QString()).toStdString());
+}
+
+void TShockwaveFlash::Restart()
+{
+    const LibraryFloatingPoint libraryFp;
+    control_->Restart();
 }
 
 void TShockwaveFlash::ControlError(const QString& reason)

@@ -26,10 +26,14 @@ public:
     // cannot play at once raises korvane::Exception; one it finds later is reported by
     // MovieError. The message says in French that the movie could not be loaded, and why.
     void LoadMovie(int layer, const QString& url);
+    // After PlayerStopped: a fresh player plays the movie again from its first frame.
+    void Restart();
 
 signals:
     void FSCommand(const QString& command, const QString& args);
     void MovieError(const QString& message);
+    // The player stopped playing (what happened, for the log); it stays stopped until Restart().
+    void PlayerStopped(const QString& detail);
 
 private:
     void ControlError(const QString& reason);

@@ -28,6 +28,11 @@ public:
     // a player that is incomplete or does not start), with the reason in a few French words;
     // possibly while LoadMovie runs.
     virtual void SetErrorHandler(std::function<void(const QString& reason)> handler) = 0;
+    // Called once when the player stopped playing (its engine ended, crashed or stopped
+    // answering), with what happened, for the log; nothing plays until Restart().
+    virtual void SetStoppedHandler(std::function<void(const QString& detail)> handler) = 0;
+    // Starts the player anew and plays the movie given to LoadMovie again from its first frame.
+    virtual void Restart() = 0;
 };
 
 // The factory's name in the library, and its type.

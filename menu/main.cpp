@@ -7,6 +7,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -122,6 +124,9 @@ void TfmMain::FormCreate()
                 korvane::Guarded([&] { FlashFSCommand(command, args); });
             });
             connect(control, &TShockwaveFlash::MovieError, this, &TfmMain::MovieError);
+            connect(control, &TShockwaveFlash::PlayerStopped, this, [this](const QString& detail) {
+                korvane::Guarded([&] { PlayerStopped(detail); });
+            });
         } catch (...) {
             // Whatever failed, the repair is the same.
             qCInfo(lcMenu).noquote() << "the Flash control cannot be created:" << ErrorText(std::current_exception());
@@ -160,9 +165,19 @@ void TfmMain::FormCreate()
         setGeometry(desktop);
         setFixedSize(desktop.size());
     } else {
-        const int width = GetPrivateProfileInt("Menu", "Width", 800, settings);
-        const int height = GetPrivateProfileInt("Menu", "Heght", 600, settings);
-        setFixedSize(std::max(width, 0), std::max(height, 0));
+        // The room the screen the window opens on has for its client area, in the same pixels
+        // as the settings' sizes (at 200 % a 1080-line screen has 540 of them): a larger window
+        // would reach past the screen, its lower part out of reach, and the movie scales to any
+        // size.
+        TClientSize room;
+        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+            const QSize available = primary->availableGeometry().size();
+            room = {available.width(), available.height()};
+        }
+        const TClientSize client = WindowClientSize(GetPrivateProfileInt("Menu", "Width", kDefaultClientWidth, settings),
+                                                    GetPrivateProfileInt("Menu", "Heght", kDefaultClientHeight, settings),
+                                                    room);
+        setFixedSize(client.width, client.height);
     }
 
     FlashControl->setGeometry(rect());
@@ -196,6 +211,11 @@ void TfmMain::NoteSettingsFile(const std::string& settings)
         settingsNoted_ = true;
         qCWarning(lcMenu).noquote() << "settings file" << QString::fromStdString(settings) << QString::fromStdString(problem)
                                     << "- the defaults apply";
+        // A file that is there but cannot be read would otherwise pass for an empty one: every
+        // button would say "Non trouvé" and nothing would say why.
+        const std::string told = SettingsFileProblemText(settings);
+        if (!told.empty())
+            korvane::Application().ShowMessage(QString::fromStdString(told));
     }
 }
 
@@ -225,10 +245,73 @@ void TfmMain::FlashFSCommand(const QString& command, const QString& args)
             QueueClose();
             break;
         case TCommandAction::TKind::ShowMessage:
-            korvane::Application().ShowMessage(QString::fromStdString(action.text));
+            // A movie may send the same command over and over: a box that held up the window
+            // would trap the user behind one box after another.
+            ShowNotice(QString::fromStdString(action.text));
             break;
         }
     }
+}
+
+void TfmMain::ShowNotice(const QString& text)
+{
+    QPointer<QMessageBox>& open = notices_[text];
+    if (open) {
+        qCInfo(lcMenu).noquote() << "still shown:" << text;
+        return;
+    }
+    open = korvane::Application().ShowNotice(text, this);
+}
+
+void TfmMain::PlayerStopped(const QString& detail)
+{
+    qCWarning(lcMenu).noquote() << "the player stopped:" << detail;
+    if (GaveUp())
+        return;
+    if (restarts_.Stopped(TPlayerRestarts::TClock::now()) == TPlayerRestarts::TAnswer::GiveUp) {
+        GiveUp();
+        return;
+    }
+    FlashControl->Restart();
+    ShowNotice(QString::fromUtf8(kPlayerRestarting));
+}
+
+void TfmMain::GiveUp()
+{
+    qCWarning(lcMenu) << "the player stopped" << TPlayerRestarts::kStopsToGiveUp << "times in"
+                      << TPlayerRestarts::kWindow.count() << "s: it is not restarted again";
+    // The dead player goes, and the designed button under it stays hidden: the window says what
+    // happened and how to close it, which a window without a border (full screen) needs.
+    FlashControl->hide();
+    Button1->hide();
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PlayerStopped"));
+    auto* layout = new QVBoxLayout(panel);
+    stoppedText_ = new QLabel(QString::fromUtf8(kPlayerGaveUp), panel);
+    stoppedText_->setWordWrap(true);
+    stoppedText_->setAlignment(Qt::AlignCenter);
+    auto* closeButton = new QPushButton(QStringLiteral("Fermer"), panel);
+    closeButton->setObjectName(QStringLiteral("BtnFermer"));
+    connect(closeButton, &QPushButton::clicked, this, [this] { korvane::Guarded([this] { close(); }); });
+    layout->addStretch();
+    layout->addWidget(stoppedText_);
+    layout->addWidget(closeButton, 0, Qt::AlignCenter);
+    layout->addStretch();
+    panel->setGeometry(rect());
+    panel->show();
+    closeButton->setFocus();
+    ShowNotice(QString::fromUtf8(kPlayerGaveUp));
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event)
+{
+    korvane::Guarded([&] {
+        if (GaveUp() && event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    });
 }
 
 void TfmMain::QueueStart(const std::string& file, const std::string& folder)
@@ -269,6 +352,12 @@ void TfmMain::closeEvent(QCloseEvent* event)
     }
     closeRequested_ = false;
     startTimer_.stop();
+    // The window's boxes go with it: left open, they would keep the program running.
+    for (auto& [text, box] : notices_) {
+        if (box)
+            box->close();
+    }
+    notices_.clear();
     QWidget::closeEvent(event);
 }
 
@@ -277,6 +366,8 @@ void TfmMain::resizeEvent(QResizeEvent* event)
     // The control fills the client area and follows its size.
     if (FlashControl)
         FlashControl->setGeometry(rect());
+    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("PlayerStopped"), Qt::FindDirectChildrenOnly))
+        panel->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 

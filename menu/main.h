@@ -5,15 +5,19 @@
 // The launcher window: plays the menu movie in the Flash control and reacts to its commands.
 #pragma once
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <deque>
+#include <map>
 #include <string>
 
 #include "menu/ShockwaveFlash.h"
+#include "menu/core/launcher_rules.h"
 
 namespace menu {
 
@@ -36,6 +40,9 @@ public:
     bool FullScreen() const { return fullScreen_; }
     // Programs and documents of commands not started yet, plus a close that "exit" asked for;
     // they are carried out in order, one per turn of the event loop.
+    // The player stopped too often and is no longer restarted: the window says so and closes
+    // with its button or Escape.
+    bool GaveUp() const { return stoppedText_ != nullptr; }
     int PendingActions() const { return static_cast<int>(starts_.size()) + (closeRequested_ ? 1 : 0); }
 
     // The program's own path, from which the control file, the movie and the settings file are
@@ -47,6 +54,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct PendingStart {
@@ -59,6 +67,12 @@ private:
     // Says once on the log when the settings file is missing or cannot be read.
     void NoteSettingsFile(const std::string& settings);
     void MovieError(const QString& message);
+    // The player stopped: restarted with a word to the user, or, when it stops again and again,
+    // left stopped with the window saying so.
+    void PlayerStopped(const QString& detail);
+    void GiveUp();
+    // A message that holds nothing up; not shown again while the same one is still open.
+    void ShowNotice(const QString& text);
     // Shows why a registration of the control failed (problem in French; "" when it did not).
     void ReportRegistration(const std::string& problem);
 
@@ -69,6 +83,9 @@ private:
     std::deque<PendingStart> starts_;
     bool closeRequested_ = false;
     QTimer startTimer_;
+    TPlayerRestarts restarts_;
+    std::map<QString, QPointer<QMessageBox>> notices_;
+    QLabel* stoppedText_ = nullptr;
 };
 
 }  // namespace menu

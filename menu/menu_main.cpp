@@ -10,6 +10,7 @@
 #include "common/app/korvane_application.h"
 #include "common/app/program_start.h"
 #include "common/core/errors.h"
+#include "menu/core/launcher_rules.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
 {
     if (const auto status = korvane::AnswerBeforeStart(argc, argv, KORVANE_PROGRAM_SUMMARY))
         return *status;
+    // Before anything is set for the engine: the programs the menu starts get the user's own.
+    menu::KeepUserEnvironment();
     ChooseSoftwareDrawing();
     // The Flash control's web engine is loaded at run time, after the application exists: it
     // needs contexts shared from the start.

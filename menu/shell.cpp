@@ -8,11 +8,42 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "menu/core/launcher_rules.h"
 
 namespace menu {
 
 Q_DECLARE_LOGGING_CATEGORY(lcMenu)
+
+namespace {
+
+// What the user started the launcher with: none of what it set since for its own engine (the
+// web engine's switches, its sandbox turned off as root, drawing without OpenGL) may reach a
+// program or a browser it starts.
+QProcessEnvironment StartedProgramsEnvironment()
+{
+    QProcessEnvironment environment;
+    for (const std::string& entry : UserEnvironment()) {
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos && eq > 0)
+            environment.insert(QString::fromLocal8Bit(entry.substr(0, eq)), QString::fromLocal8Bit(entry.substr(eq + 1)));
+    }
+    return environment;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(StartedProgramsEnvironment());
+    return process.startDetached();
+}
+
+}  // namespace
 
 void ShellExecute(const std::string& file, const std::string& folder)
 {
@@ -23,10 +54,22 @@ void ShellExecute(const std::string& file, const std::string& folder)
         return;
     }
     if (info.isFile() && info.isExecutable()) {
-        if (QProcess::startDetached(path, {}, QString::fromStdString(folder)))
+        if (StartDetached(path, {}, QString::fromStdString(folder)))
             qCInfo(lcMenu).noquote() << "started:" << path;
         else
             qCInfo(lcMenu).noquote() << "cannot start:" << path;
+        return;
+    }
+    // A document goes to the desktop's opener, as the platform's own opening would do, but with
+    // the user's environment; where there is none, the platform opens it as it can.
+    const QProcessEnvironment user = StartedProgramsEnvironment();
+    const QString opener =
+        QStandardPaths::findExecutable(QStringLiteral("xdg-open"), user.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
+    if (!opener.isEmpty()) {
+        if (StartDetached(opener, {path}, QString::fromStdString(folder)))
+            qCInfo(lcMenu).noquote() << "opened:" << path;
+        else
+            qCInfo(lcMenu).noquote() << "cannot open:" << path;
         return;
     }
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

@@ -93,6 +93,20 @@ void TApplication::ShowMessage(const QString& text)
     Present({QMessageBox::NoIcon, title_, text});
 }
 
+QMessageBox* TApplication::ShowNotice(const QString& text, QWidget* owner)
+{
+    const MessageBoxData box{QMessageBox::NoIcon, title_, text};
+    if (presenter_) {
+        presenter_(box);
+        return nullptr;
+    }
+    QMessageBox* notice = MakeMessageBox(box, owner).release();
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
+    return notice;
+}
+
 void TApplication::Present(const MessageBoxData& box)
 {
     if (presenter_) {

@@ -40,6 +40,11 @@ public:
     // A message for the user: OK button only, no icon, captioned with the application title.
     void ShowMessage(const QString& text);
 
+    // The same message, in a box that holds nothing up: owner and the rest of the program stay
+    // usable while it is open, and it goes when it is closed or when owner goes. nullptr when
+    // the presenter took the message instead.
+    QMessageBox* ShowNotice(const QString& text, QWidget* owner);
+
     // nullptr restores the real, modal message boxes.
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 

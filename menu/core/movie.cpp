@@ -262,7 +262,7 @@ MovieLook LookAtMovie(const std::string& path, std::uint64_t limit)
         break;
     case 'C':
         if (!InflateInto(in, expected, body))
-            return fail("le fichier est incomplet ou abîmé");
+            return fail(kDamagedMovie);
         break;
     default: {
         // LZMA: the compressed length, five bytes of coder properties, then the data. Not

@@ -53,6 +53,9 @@ struct MovieButtons {
 inline constexpr char kFrameCommand[] = "korvane:frame";
 std::vector<unsigned char> MovieWithFrameCommands(const std::vector<unsigned char>& body, std::uint8_t version);
 
+// Why a movie whose data does not read cannot be played, found before it plays or by the player.
+inline constexpr const char* kDamagedMovie = "le fichier est incomplet ou abîmé";
+
 // What the launcher learns of a movie file before the player is given it, from one reading of
 // it: the file and its unpacked data are read once, as they come, within limit bytes each.
 struct MovieLook {

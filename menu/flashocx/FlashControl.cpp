@@ -14,6 +14,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <signal.h>
+
 #include <memory>
 
 #include "menu/core/movie.h"
@@ -57,6 +59,9 @@ FlashControl::FlashControl()
         HandBackEnvironment();
         ready_ = true;
         HideEngineWindows();
+        asking_ = false;
+        sinceAnswer_.start();
+        watch_.start();
         if (pending_)
             RunLoad(*std::exchange(pending_, std::nullopt));
     };
@@ -66,6 +71,12 @@ FlashControl::FlashControl()
     };
     bridge_->onMovieFailed = [this](const QString& detail) {
         Fail(QStringLiteral("le lecteur Flash ne peut pas la lire"), QStringLiteral("the engine gave up: ") + detail,
+             false);
+    };
+    // The engine reads a movie as it plays it: one whose tags are damaged past a sound header is
+    // found only then, and the engine would just stop drawing it.
+    page_->onMovieDamaged = [this](const QString& detail) {
+        Fail(QString::fromUtf8(menu::kDamagedMovie), QStringLiteral("the engine cannot read the movie: ") + detail,
              false);
     };
     bridge_->onButtonsShown = [this](int set) { view_->SetShown(set); };
@@ -83,13 +94,15 @@ FlashControl::FlashControl()
     });
     QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                         if (status != QWebEnginePage::NormalTerminationStatus)
-                             Fail(QStringLiteral("le moteur d'affichage du lecteur Flash s'est arrêté"),
-                                  QStringLiteral("the web engine's process ended (status %1, code %2)")
-                                      .arg(int(status))
-                                      .arg(code),
-                                  true);
+                         // Whatever the status: the engine calls an end by most signals (a hang-up, a
+                         // quit, a timer's alarm) a normal one, and the page's process never ends
+                         // on its own while the control lives.
+                         Stopped(QStringLiteral("the web engine's process ended (status %1, code %2)")
+                                     .arg(int(status))
+                                     .arg(code));
                      });
+    watch_.setInterval(500);
+    QObject::connect(&watch_, &QTimer::timeout, page_, [this] { Watch(); });
 
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -116,6 +129,8 @@ FlashControl::~FlashControl()
     // Nothing reaches the host while the engine shuts down.
     handler_ = nullptr;
     errorHandler_ = nullptr;
+    stoppedHandler_ = nullptr;
+    watch_.stop();
     HandBackEnvironment();
     // The view and its page go before the profile they use.
     delete view_;
@@ -179,6 +194,87 @@ void FlashControl::Fail(const QString& reason, const QString& detail, bool playe
         errorHandler_(reason);
 }
 
+void FlashControl::Stopped(const QString& detail)
+{
+    qCWarning(lcFlash).noquote() << "the player stopped:" << detail;
+    watch_.stop();
+    ++generation_;
+    ready_ = false;
+    if (std::exchange(stopped_, true))
+        return;
+    if (stoppedHandler_)
+        stoppedHandler_(detail);
+    else
+        Fail(QStringLiteral("le moteur d'affichage du lecteur Flash s'est arrêté"), QString(), true);
+}
+
+void FlashControl::Restart()
+{
+    if (!stopped_)
+        return;
+    stopped_ = false;
+    // The new page plays the movie from its first frame once it is ready.
+    if (played_ && !pending_)
+        pending_ = played_;
+    qCInfo(lcFlash) << "restarting the player";
+    page_->load(PlayerScheme::PlayerUrl());
+}
+
+namespace {
+
+// The state letter of a process in /proc ('T' stopped by a signal, 't' by a tracer), or 0.
+char ProcessState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state …": the name may hold anything but ends at the last ')'.
+    const QByteArray line = stat.read(4096);
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line[end + 2] : 0;
+}
+
+// A page that has not answered for this long is taken as hung: a movie's frame takes
+// milliseconds, and even a machine whose every core is busy answers within a second.
+constexpr qint64 kHungAfterMs = 4000;
+
+}  // namespace
+
+void FlashControl::Watch()
+{
+    const qint64 pid = page_->renderProcessPid();
+    if (pid <= 0)
+        return;
+    const char state = ProcessState(pid);
+    QString why;
+    if (state == 'T' || state == 't')
+        why = QStringLiteral("was stopped");
+    else if (asking_ && sinceAnswer_.elapsed() > kHungAfterMs)
+        why = QStringLiteral("has not answered for %1 ms").arg(sinceAnswer_.elapsed());
+    if (!why.isEmpty()) {
+        // Its end is reported as any other, and a fresh one started then.
+        qCWarning(lcFlash).noquote() << "the web engine's process" << pid << why << "- ending it";
+        watch_.stop();
+        ::kill(pid_t(pid), SIGKILL);
+        return;
+    }
+    if (!asking_ && sinceAnswer_.elapsed() >= 1000) {
+        asking_ = true;
+        const int generation = generation_;
+        page_->runJavaScript(QStringLiteral("0"), [this, generation](const QVariant&) {
+            if (generation != generation_)
+                return;
+            asking_ = false;
+            sinceAnswer_.start();
+        });
+    }
+}
+
+void FlashControl::SetStoppedHandler(std::function<void(const QString&)> handler)
+{
+    stoppedHandler_ = std::move(handler);
+}
+
 void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
 {
     errorHandler_ = std::move(handler);
@@ -186,6 +282,7 @@ void FlashControl::SetErrorHandler(std::function<void(const QString&)> handler)
 
 void FlashControl::RunLoad(const Load& load)
 {
+    played_ = load;
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{load.url}).toJson(QJsonDocument::Compact));
     page_->audioOff = !load.audio;
     view_->SetMovie(load.buttons);

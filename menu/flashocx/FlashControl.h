@@ -8,8 +8,10 @@
 // player_page.* and player.html, the library's entry points in entry_points.cpp.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -36,6 +38,8 @@ public:
     void LoadMovie(int layer, const QString& url) override;
     void SetFSCommandHandler(std::function<void(const QString&, const QString&)> handler) override;
     void SetErrorHandler(std::function<void(const QString&)> handler) override;
+    void SetStoppedHandler(std::function<void(const QString&)> handler) override;
+    void Restart() override;
 
 private:
     struct Load {
@@ -48,6 +52,11 @@ private:
     // The movie cannot be played: reason for the user (French), detail for the log. Reported once
     // per movie. A failure of the player itself (player) is kept and given to every later movie.
     void Fail(const QString& reason, const QString& detail, bool player);
+    // The page's process ended: told once, until Restart().
+    void Stopped(const QString& detail);
+    // Every half second while the page runs: a page's process that was stopped, or that has not
+    // answered for a while, is ended, and its end then reported as any other.
+    void Watch();
 
     QWebEngineProfile* profile_;
     PlayerScheme* scheme_;
@@ -59,6 +68,15 @@ private:
     std::optional<Load> pending_;
     std::function<void(const QString&, const QString&)> handler_;
     std::function<void(const QString&)> errorHandler_;
+    std::function<void(const QString&)> stoppedHandler_;
+    std::optional<Load> played_;  // the movie to play again after a restart
+    bool stopped_ = false;
+    QTimer watch_;
+    // The page's last answer to a question of the watch, and whether one is awaited; a generation
+    // per page's process, so that the answer of an old one is not taken for the new one's.
+    QElapsedTimer sinceAnswer_;
+    bool asking_ = false;
+    int generation_ = 0;
     QString broken_;  // why the player cannot play anything, found before a movie was asked for
     bool movieRequested_ = false;
     bool reported_ = false;

@@ -84,6 +84,12 @@ void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
     }
     const QString where = QFileInfo(source).fileName() + QLatin1Char(':') + QString::number(line);
     const bool expected = audioOff && text.contains(QLatin1String("Unable to create audio backend"));
+    // The engine goes on after a movie's tags fail to read, drawing nothing more of it: its error
+    // is the only sign of a damaged movie.
+    static const QRegularExpression damaged(QStringLiteral("tag_utils\\.rs|reading tag|pars(e|ing) (the )?(SWF|tag|movie)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (level == ErrorMessageLevel && onMovieDamaged && text.contains(damaged))
+        onMovieDamaged(text.trimmed());
     if (level == ErrorMessageLevel && !expected)
         qCWarning(lcFlash).noquote() << text.trimmed() << "(" << where << ")";
     else

@@ -29,6 +29,8 @@ public:
 
     // The movie playing was given no audio output: the engine saying so is no error.
     bool audioOff = false;
+    // The engine said it cannot read the movie (its words, for the log).
+    std::function<void(const QString&)> onMovieDamaged;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

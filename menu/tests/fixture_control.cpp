@@ -19,6 +19,8 @@ namespace {
 std::string g_lastMovie;
 std::function<void(const QString&, const QString&)> g_handler;
 std::function<void(const QString&)> g_errorHandler;
+std::function<void(const QString&)> g_stoppedHandler;
+int g_restarts = 0;
 std::string g_loadFailure;  // when set, the next movie fails at once with this reason
 
 class FixtureControl : public menu::IShockwaveFlash {
@@ -37,6 +39,8 @@ public:
         g_handler = std::move(handler);
     }
     void SetErrorHandler(std::function<void(const QString&)> handler) override { g_errorHandler = std::move(handler); }
+    void SetStoppedHandler(std::function<void(const QString&)> handler) override { g_stoppedHandler = std::move(handler); }
+    void Restart() override { ++g_restarts; }
 
 private:
     QLabel* label_;
@@ -93,4 +97,17 @@ extern "C" __attribute__((visibility("default"))) void KorvaneFixtureFail(const 
 {
     if (g_errorHandler)
         g_errorHandler(QString::fromUtf8(reason));
+}
+
+// The player stops, as an engine that ended would.
+extern "C" __attribute__((visibility("default"))) void KorvaneFixtureStop()
+{
+    if (g_stoppedHandler)
+        g_stoppedHandler(QStringLiteral("stopped by the test"));
+}
+
+// How many times the launcher restarted the player.
+extern "C" __attribute__((visibility("default"))) int KorvaneFixtureRestarts()
+{
+    return g_restarts;
 }

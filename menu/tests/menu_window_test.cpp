@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The launcher's start-up, driven with stand-in control libraries (no web engine).
-#include <QDesktopServices>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,12 +17,15 @@
 #include <QTimer>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "common/app/korvane_application.h"
 #include "menu/core/classreg.h"
+#include "menu/core/launcher_rules.h"
 #include "menu/core/registration.h"
 #include "menu/main.h"
 #include "tests/support/launcher_folder.h"
@@ -46,7 +51,7 @@ class MenuWindowTest : public QObject {
     korvane_test::MessageBoxRecorder messages_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString app_;  // the program's folder, ending in "/"
-    QStringList opened_;  // documents handed to the desktop
+    QTemporaryDir opener_;  // a stand-in for the desktop's opener, first on the path
 
     void PlaceControl(const char* fixture)
     {
@@ -109,22 +114,39 @@ class MenuWindowTest : public QObject {
         return g_log;
     }
 
-public slots:
-    void OpenUrl(const QUrl& url) { opened_ << url.toLocalFile(); }
+    // The documents handed to the desktop's opener, in order.
+    QStringList Opened() const
+    {
+        QFile f(dir_->filePath(QStringLiteral("opened.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    template <class Function>
+    Function FixtureFunction(const char* name)
+    {
+        return Fixture<Function>(name);
+    }
 
 private slots:
     void initTestCase()
     {
         Application().Initialize();
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "OpenUrl");
+        // Documents go to the desktop's opener found on the path: this one records what it gets.
+        QVERIFY(opener_.isValid());
+        QFile opener(opener_.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$KORVANE_OPENED_RECORD\"\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", (opener_.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init()
     {
         messages_.boxes.clear();
-        opened_.clear();
         dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("KORVANE_OPENED_RECORD", dir_->filePath(QStringLiteral("opened.txt")).toUtf8());
         app_ = dir_->filePath(QStringLiteral("app/"));
         QDir().mkpath(app_);
         qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
@@ -333,6 +355,13 @@ private slots:
         QTest::newRow("hex width, Height is not Heght")
             << QByteArray("[menu]\r\nWIDTH=0x400\r\nHeight=700\r\n") << "" << false << QSize(1024, 600);
         QTest::newRow("width not a number") << QByteArray("[Menu]\nWidth=abc\n") << "" << false << QSize(800, 600);
+        // No window of no size: 0 or less takes the default. Larger than the screen's room: that room.
+        QTest::newRow("0 and less") << QByteArray("[Menu]\nWidth=0\nHeght=-5\n") << "" << false << QSize(800, 600);
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QTest::newRow("larger than the screen")
+            << QByteArray("[Menu]\nWidth=100000\nHeght=700\n") << "" << false << QSize(room.width(), 700);
+        QTest::newRow("far larger than the screen")
+            << QByteArray("[Menu]\nWidth=32767\nHeght=0x7FFFFFFF\n") << "" << false << room;
         QTest::newRow("full screen") << QByteArray("[Menu]\nCaption=Plein\nFullScreen=1\nWidth=640\n") << "Plein" << true
                                      << desktop;
         QTest::newRow("01 is not 1") << QByteArray("[Menu]\nFullScreen=01\n") << "" << false << QSize(800, 600);
@@ -452,7 +481,7 @@ private slots:
         QStringList expectedDocuments;
         for (const QString& document : documents)
             expectedDocuments << app_ + document;
-        QCOMPARE(opened_, expectedDocuments);
+        QTRY_COMPARE_WITH_TIMEOUT(Opened(), expectedDocuments, 10000);
         QCOMPARE(form->isVisible(), !closed);
         QCOMPARE(messages_.Texts(), messages);
     }
@@ -546,17 +575,36 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Accueil"));
     }
 
-    // A settings path that is a folder, or a missing settings file, gives the defaults without a
-    // box; the administrator finds one note on the log, however many times the file is read.
+    // A settings file that is there but cannot be read is told once at start, with the file and
+    // the cause; a missing one gives the defaults without a box. Either way the defaults apply
+    // and the administrator finds one note on the log, however many times the file is read. A
+    // pipe is not waited on.
     void anUnusableSettingsFileGivesTheDefaults_data()
     {
-        korvane_test::AddSwitchRows("folder", "missing", "a folder");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("note");   // on the log, after the file's path
+        QTest::addColumn<QString>("cause");  // told to the user; none for a missing file
+        QTest::newRow("missing") << "missing" << "missing" << QString();
+        QTest::newRow("a folder") << "folder" << "is a folder" << "c'est un dossier";
+        QTest::newRow("a pipe") << "pipe" << "is not a plain file" << "ce n'est pas un fichier ordinaire";
+        QTest::newRow("no permission") << "unreadable" << "cannot be read: Permission denied" << "accès refusé";
     }
     void anUnusableSettingsFileGivesTheDefaults()
     {
-        QFETCH(bool, folder);
-        if (folder)
-            QVERIFY(QDir().mkpath(app_ + "menu.ini"));
+        QFETCH(QString, kind);
+        QFETCH(QString, note);
+        QFETCH(QString, cause);
+        const QString settings = app_ + "menu.ini";
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(settings));
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(settings.toUtf8().constData(), 0600), 0);
+        if (kind == "unreadable") {
+            if (::geteuid() == 0)
+                QSKIP("root reads a file whatever its permissions");
+            Write("menu.ini", "[Menu]\r\nWidth=300\r\n");
+            QVERIFY(QFile::setPermissions(settings, QFile::WriteOwner));
+        }
         std::unique_ptr<menu::TfmMain> form;
         const QStringList log = LogOf([&] {
             StartWithControl(form);
@@ -564,9 +612,88 @@ private slots:
             Send("go");
         });
         QCOMPARE(form->size(), QSize(800, 600));
-        QCOMPARE(messages_.Texts(), (QStringList{"Non trouvé : go", "Non trouvé : go"}));
-        const QString note = "settings file " + app_ + "menu.ini " + (folder ? "is a folder" : "missing") + " - the defaults apply";
-        QCOMPARE(log.filter(QStringLiteral("settings file")), QStringList{note});
+        QStringList told{"Non trouvé : go", "Non trouvé : go"};
+        if (!cause.isEmpty())
+            told.prepend("Le fichier de paramètres " + settings + " ne peut pas être lu (" + cause +
+                         ") : les paramètres par défaut s'appliquent.");
+        QCOMPARE(messages_.Texts(), told);
+        QCOMPARE(log.filter(QStringLiteral("settings file")), QStringList{"settings file " + settings + " " + note + " - the defaults apply"});
+    }
+
+    // A box for a command the settings lack holds nothing up: the window stays usable, the
+    // same box is not stacked again while it is open, and closing the window closes it.
+    void aCommandsBoxCannotTrapTheUser()
+    {
+        // Real boxes, not the recorder's.
+        Application().SetPresenter(nullptr);
+        const auto restore = qScopeGuard([this] {
+            Application().SetPresenter([this](const korvane::TApplication::MessageBoxData& box) { messages_.boxes << box; });
+        });
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+        for (int i = 0; i < 5; ++i)
+            Send("inconnu");
+        Send("autre");
+        const auto boxes = [&] {
+            QStringList texts;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    texts << box->text();
+            }
+            texts.sort();
+            return texts;
+        };
+        QCOMPARE(boxes(), (QStringList{"Non trouvé : autre", "Non trouvé : inconnu"}));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(form->close());
+        QVERIFY(!form->isVisible());
+        QTRY_COMPARE(boxes(), QStringList());
+    }
+
+    // The player stops: it is restarted with a word to the user, twice; the third stop within a
+    // minute leaves it stopped, the window saying so over neither the player nor the designed
+    // button, and Escape, or the window's button, closes it. Also in full screen, without a border.
+    void aPlayerThatStopsIsRestartedThenGivenUp_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<bool>("escape");  // closed with Escape, or with the window's button
+        QTest::newRow("window, button") << false << false;
+        QTest::newRow("full screen, Escape") << true << true;
+        QTest::newRow("full screen, button") << true << false;
+    }
+    void aPlayerThatStopsIsRestartedThenGivenUp()
+    {
+        QFETCH(bool, fullScreen);
+        QFETCH(bool, escape);
+        if (fullScreen)
+            Write("menu.ini", "[Menu]\r\nFullScreen=1\r\n");
+        std::unique_ptr<menu::TfmMain> form;
+        StartWithControl(form);
+        const auto stop = FixtureFunction<void (*)()>("KorvaneFixtureStop");
+        const auto restarts = FixtureFunction<int (*)()>("KorvaneFixtureRestarts");
+        QVERIFY(stop && restarts);
+        const int before = restarts();
+        const QString restarting = QString::fromUtf8(menu::kPlayerRestarting);
+        stop();
+        QCOMPARE(restarts(), before + 1);
+        QCOMPARE(messages_.Texts(), QStringList{restarting});
+        stop();
+        QCOMPARE(restarts(), before + 2);
+        QVERIFY(!form->GaveUp());
+        stop();
+        QCOMPARE(restarts(), before + 2);
+        QVERIFY(form->GaveUp());
+        QCOMPARE(messages_.Texts(), (QStringList{restarting, restarting, QString::fromUtf8(menu::kPlayerGaveUp)}));
+        QVERIFY(!form->FlashControl->isVisible());
+        QVERIFY(!form->Button1->isVisible());
+        auto* closeButton = form->findChild<QPushButton*>(QStringLiteral("BtnFermer"));
+        QVERIFY(closeButton && closeButton->isVisible());
+        QCOMPARE(form->FullScreen(), fullScreen);
+        if (escape)
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        else
+            closeButton->click();
+        QVERIFY(!form->isVisible());
     }
 
     void theSettingsFileIsReadForEveryCommand()
