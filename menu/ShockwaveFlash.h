@@ -28,6 +28,8 @@ public:
     void LoadMovie(int layer, const QString& url);
     // After PlayerStopped: a fresh player plays the movie again from its first frame.
     void Restart();
+    // Whether Restart() can work in this process (see IShockwaveFlash::CanRestart).
+    bool CanRestart() const { return control_->CanRestart(); }
 
 signals:
     void FSCommand(const QString& command, const QString& args);

@@ -33,6 +33,9 @@ public:
     virtual void SetStoppedHandler(std::function<void(const QString& detail)> handler) = 0;
     // Starts the player anew and plays the movie given to LoadMovie again from its first frame.
     virtual void Restart() = 0;
+    // Whether Restart() can work in this process: false once the engine itself is lost (the
+    // helper processes that start its pages are gone), when only a new process can play.
+    virtual bool CanRestart() const = 0;
 };
 
 // The factory's name in the library, and its type.

@@ -9,6 +9,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -30,6 +35,17 @@ namespace menu {
 Q_LOGGING_CATEGORY(lcMenu, "korvane.menu")
 
 namespace {
+
+struct TProgramStart {
+    std::vector<std::string> arguments;
+    std::string earlierStops;
+};
+
+TProgramStart& ProgramStart()
+{
+    static TProgramStart start;
+    return start;
+}
 
 QString& ProgramPathOverride()
 {
@@ -64,6 +80,11 @@ QString TfmMain::ProgramPath()
 void TfmMain::SetProgramPath(const QString& path)
 {
     ProgramPathOverride() = path;
+}
+
+void TfmMain::SetProgramStart(std::vector<std::string> arguments, std::string earlierStops)
+{
+    ProgramStart() = {std::move(arguments), std::move(earlierStops)};
 }
 
 namespace {
@@ -187,6 +208,11 @@ void TfmMain::FormCreate()
     Button1->setFocusPolicy(Qt::NoFocus);
     FlashControl->setFocus();
     FlashControl->LoadMovie(0, QString::fromStdString(movie));
+    if (!ProgramStart().earlierStops.empty()) {
+        // Started anew for a player whose engine was lost: told now, once the window is there.
+        restarts_.Restore(ProgramStart().earlierStops);
+        QTimer::singleShot(0, this, [this] { korvane::Guarded([this] { ShowNotice(QString::fromUtf8(kPlayerRestarting)); }); });
+    }
 }
 
 void TfmMain::Button1Click()
@@ -265,11 +291,16 @@ void TfmMain::ShowNotice(const QString& text)
 
 void TfmMain::PlayerStopped(const QString& detail)
 {
-    qCWarning(lcMenu).noquote() << "the player stopped:" << detail;
+    qCInfo(lcMenu).noquote() << "the player stopped:" << detail;
     if (GaveUp())
         return;
     if (restarts_.Stopped(TPlayerRestarts::TClock::now()) == TPlayerRestarts::TAnswer::GiveUp) {
         GiveUp();
+        return;
+    }
+    if (!FlashControl->CanRestart()) {
+        if (!StartProgramAnew())
+            GiveUp();
         return;
     }
     FlashControl->Restart();
@@ -301,6 +332,29 @@ void TfmMain::GiveUp()
     panel->show();
     closeButton->setFocus();
     ShowNotice(QString::fromUtf8(kPlayerGaveUp));
+}
+
+bool TfmMain::StartProgramAnew()
+{
+    const TProgramStart& start = ProgramStart();
+    if (start.arguments.empty()) {
+        qCWarning(lcMenu) << "the engine is lost and the program cannot be started anew: its arguments are unknown";
+        return false;
+    }
+    qCWarning(lcMenu) << "the engine is lost: the program starts anew";
+    std::vector<std::string> environment = UserEnvironment();
+    environment.push_back(std::string(kPlayerStopsVariable) + "=" + restarts_.Saved());
+    std::vector<char*> argv, envp;
+    for (const std::string& argument : start.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    // The same program file, whatever its path now says.
+    ::execve("/proc/self/exe", argv.data(), envp.data());
+    qCWarning(lcMenu).noquote() << "the program cannot be started anew:" << std::strerror(errno);
+    return false;
 }
 
 void TfmMain::keyPressEvent(QKeyEvent* event)

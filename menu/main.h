@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "menu/ShockwaveFlash.h"
 #include "menu/core/launcher_rules.h"
@@ -49,6 +50,10 @@ public:
     // found; tests may set another.
     static QString ProgramPath();
     static void SetProgramPath(const QString& path);
+    // How the program was started (its arguments) and the stops of the player counted by the
+    // launcher it was started anew from, if it was: a player whose engine is lost is restarted
+    // by starting the program anew.
+    static void SetProgramStart(std::vector<std::string> arguments, std::string earlierStops);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +76,9 @@ private:
     // left stopped with the window saying so.
     void PlayerStopped(const QString& detail);
     void GiveUp();
+    // Replaces this process with the program started anew, its player then playing the movie
+    // from its first frame; false when it cannot be.
+    bool StartProgramAnew();
     // A message that holds nothing up; not shown again while the same one is still open.
     void ShowNotice(const QString& text);
     // Shows why a registration of the control failed (problem in French; "" when it did not).

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "common/app/korvane_application.h"
 #include "common/app/program_start.h"
 #include "common/core/errors.h"
@@ -57,6 +61,13 @@ int main(int argc, char* argv[])
 {
     if (const auto status = korvane::AnswerBeforeStart(argc, argv, KORVANE_PROGRAM_SUMMARY))
         return *status;
+    // Started anew by itself, for a player whose engine was lost: the stops counted so far.
+    std::string earlierStops;
+    if (const char* stops = std::getenv(menu::kPlayerStopsVariable)) {
+        earlierStops = stops;
+        ::unsetenv(menu::kPlayerStopsVariable);
+    }
+    menu::TfmMain::SetProgramStart(std::vector<std::string>(argv, argv + argc), std::move(earlierStops));
     // Before anything is set for the engine: the programs the menu starts get the user's own.
     menu::KeepUserEnvironment();
     ChooseSoftwareDrawing();

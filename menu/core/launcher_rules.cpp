@@ -22,6 +22,35 @@ TPlayerRestarts::TAnswer TPlayerRestarts::Stopped(TClock::time_point now)
     return static_cast<int>(stops_.size()) >= kStopsToGiveUp ? TAnswer::GiveUp : TAnswer::Restart;
 }
 
+std::string TPlayerRestarts::Saved() const
+{
+    std::string text;
+    for (const TClock::time_point stop : stops_) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(stop.time_since_epoch()).count());
+    }
+    return text;
+}
+
+void TPlayerRestarts::Restore(const std::string& saved)
+{
+    stops_.clear();
+    std::size_t at = 0;
+    while (at < saved.size()) {
+        const std::size_t end = std::min(saved.find(',', at), saved.size());
+        const std::string field = saved.substr(at, end - at);
+        if (field.empty() || field.size() > 19 || field.find_first_not_of("0123456789") != std::string::npos) {
+            stops_.clear();
+            return;
+        }
+        stops_.push_back(TClock::time_point{std::chrono::duration_cast<TClock::duration>(
+            std::chrono::nanoseconds{std::stoll(field)})});
+        at = end + 1;
+    }
+    std::sort(stops_.begin(), stops_.end());
+}
+
 TClientSize WindowClientSize(std::int32_t width, std::int32_t height, TClientSize room)
 {
     TClientSize size{width > 0 ? width : kDefaultClientWidth, height > 0 ? height : kDefaultClientHeight};

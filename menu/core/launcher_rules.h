@@ -26,9 +26,18 @@ public:
 
     TAnswer Stopped(TClock::time_point now);
 
+    // The stops counted, as text for the launcher started anew to go on counting them (the
+    // steady clock is the machine's, not the process's), and read back; text that is not such
+    // a list counts no stop.
+    std::string Saved() const;
+    void Restore(const std::string& saved);
+
 private:
     std::deque<TClock::time_point> stops_;
 };
+
+// The environment variable that carries the stops to the launcher started anew.
+inline constexpr const char* kPlayerStopsVariable = "KORVANE_PLAYER_STOPS";
 
 // What the launcher tells the user of its player stopping.
 inline constexpr const char* kPlayerRestarting =

@@ -4,6 +4,7 @@
 
 #include "menu/flashocx/FlashControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,7 +16,9 @@
 #include <QWebEngineSettings>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <map>
 #include <memory>
 
 #include "menu/core/movie.h"
@@ -62,6 +65,7 @@ FlashControl::FlashControl()
         asking_ = false;
         sinceAnswer_.start();
         watch_.start();
+        FindHelpers();
         if (pending_)
             RunLoad(*std::exchange(pending_, std::nullopt));
     };
@@ -234,6 +238,40 @@ char ProcessState(qint64 pid)
     return end >= 0 && end + 2 < line.size() ? line[end + 2] : 0;
 }
 
+// This process's descendants that are the engine's zygotes (the helpers that fork its pages,
+// whose command line they keep, so the page's own process is left out by its id).
+std::vector<qint64> EngineHelpers(qint64 page)
+{
+    std::map<qint64, qint64> parents;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.read(4096);
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents[pid] = fields[1].toLongLong();
+    }
+    const qint64 self = ::getpid();
+    std::vector<qint64> helpers;
+    for (const auto& [pid, parent] : parents) {
+        if (pid == page)
+            continue;
+        bool descendant = false;
+        for (qint64 up = parent, steps = 0; up > 1 && steps < 64 && !descendant; ++steps) {
+            descendant = up == self;
+            const auto next = parents.find(up);
+            up = next == parents.end() ? 0 : next->second;
+        }
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (descendant && cmdline.open(QIODevice::ReadOnly) && cmdline.read(65536).contains("--type=zygote"))
+            helpers.push_back(pid);
+    }
+    return helpers;
+}
+
 // A page that has not answered for this long is taken as hung: a movie's frame takes
 // milliseconds, and even a machine whose every core is busy answers within a second.
 constexpr qint64 kHungAfterMs = 4000;
@@ -268,6 +306,27 @@ void FlashControl::Watch()
             sinceAnswer_.start();
         });
     }
+}
+
+void FlashControl::FindHelpers()
+{
+    helpers_ = EngineHelpers(page_->renderProcessPid());
+    QStringList helpers;
+    for (const qint64 pid : helpers_)
+        helpers << QString::number(pid);
+    qCInfo(lcFlash).noquote() << "the page's process:" << page_->renderProcessPid() << "its helpers:" << helpers.join(u' ');
+}
+
+bool FlashControl::CanRestart() const
+{
+    // The engine starts no helper again: without them it cannot start a page, and says so only
+    // by failing every one it tries.
+    for (const qint64 pid : helpers_) {
+        const char state = ProcessState(pid);
+        if (state == 0 || state == 'Z' || state == 'X')
+            return false;
+    }
+    return true;
 }
 
 void FlashControl::SetStoppedHandler(std::function<void(const QString&)> handler)

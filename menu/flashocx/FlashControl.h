@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "menu/core/movie.h"
 #include "menu/flash_interface.h"
@@ -40,6 +41,7 @@ public:
     void SetErrorHandler(std::function<void(const QString&)> handler) override;
     void SetStoppedHandler(std::function<void(const QString&)> handler) override;
     void Restart() override;
+    bool CanRestart() const override;
 
 private:
     struct Load {
@@ -57,6 +59,7 @@ private:
     // Every half second while the page runs: a page's process that was stopped, or that has not
     // answered for a while, is ended, and its end then reported as any other.
     void Watch();
+    void FindHelpers();
 
     QWebEngineProfile* profile_;
     PlayerScheme* scheme_;
@@ -71,6 +74,9 @@ private:
     std::function<void(const QString&)> stoppedHandler_;
     std::optional<Load> played_;  // the movie to play again after a restart
     bool stopped_ = false;
+    // The engine's helpers that start its pages (the sandbox's zygote and the namespace helper
+    // under it), found once a page runs; none without the sandbox.
+    std::vector<qint64> helpers_;
     QTimer watch_;
     // The page's last answer to a question of the watch, and whether one is awaited; a generation
     // per page's process, so that the answer of an old one is not taken for the new one's.

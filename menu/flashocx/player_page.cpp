@@ -88,7 +88,9 @@ void PlayerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
     // is the only sign of a damaged movie.
     static const QRegularExpression damaged(QStringLiteral("tag_utils\\.rs|reading tag|pars(e|ing) (the )?(SWF|tag|movie)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (level == ErrorMessageLevel && onMovieDamaged && text.contains(damaged))
+    // The engine writes its own level into the line ("ERROR …"), whatever the console's.
+    const bool error = level == ErrorMessageLevel || text.trimmed().startsWith(QLatin1String("ERROR"));
+    if (error && onMovieDamaged && text.contains(damaged))
         onMovieDamaged(text.trimmed());
     if (level == ErrorMessageLevel && !expected)
         qCWarning(lcFlash).noquote() << text.trimmed() << "(" << where << ")";

@@ -41,6 +41,7 @@ public:
     void SetErrorHandler(std::function<void(const QString&)> handler) override { g_errorHandler = std::move(handler); }
     void SetStoppedHandler(std::function<void(const QString&)> handler) override { g_stoppedHandler = std::move(handler); }
     void Restart() override { ++g_restarts; }
+    bool CanRestart() const override { return true; }
 
 private:
     QLabel* label_;

@@ -11,21 +11,26 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "generated/calculators.h"
+#include "menu/core/launcher_rules.h"
 #include "menu/core/menu_look.h"
+#include "menu/core/movie.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/display_servers.h"
 #include "tests/support/launcher_folder.h"
@@ -212,6 +217,45 @@ class MenuEndToEndTest : public QObject {
             process.kill();
             process.waitForFinished(10000);
         }
+    }
+
+    // Reads the launcher's output into output until what came after from holds text, the
+    // launcher ends or 90 s pass; where text starts, or -1.
+    static qsizetype ReadOn(QProcess& process, QByteArray& output, const QByteArray& text, qsizetype from)
+    {
+        QDeadlineTimer deadline(90000);
+        while (output.indexOf(text, from) < 0 && process.state() == QProcess::Running && !deadline.hasExpired()) {
+            process.waitForReadyRead(500);
+            output += process.readAll();
+        }
+        output += process.readAll();
+        return output.indexOf(text, from);
+    }
+    // The page's process and the engine's helpers above it, as the control names them once the
+    // page runs; the line is read from position at, which moves past it.
+    static QList<qint64> PageProcesses(QProcess& process, QByteArray& output, qsizetype& at)
+    {
+        const QByteArray mark = "the page's process: ";
+        const qsizetype found = ReadOn(process, output, mark, at);
+        const qsizetype end = found < 0 ? -1 : ReadOn(process, output, "\n", found);
+        if (end < 0)
+            return {};
+        QList<qint64> pids;
+        for (const QByteArray& field : output.mid(found + mark.size(), end - found - mark.size()).split(' ')) {
+            if (const qint64 pid = field.toLongLong(); pid > 0)
+                pids << pid;
+        }
+        at = end;
+        return pids;
+    }
+    static bool Gone(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && end + 2 < line.size() && (line[end + 2] == 'Z' || line[end + 2] == 'X');
     }
 
 private slots:
@@ -424,6 +468,253 @@ private slots:
         QCOMPARE(process.state(), QProcess::Running);
         // The launcher goes before its X server.
         Stop(process);
+    }
+
+    // Whatever ends or stops the engine's processes, the user is told once that the menu's player
+    // stopped and is restarted, and the movie plays again from its first frame (whose command
+    // starts a program) in a fresh page's process. The engine names most signals' ends normal
+    // ones; a stopped page answers nothing and is ended. The sandbox's helpers (the zygote and the
+    // namespace helper under it) exist only for an ordinary user: as root the engine runs without
+    // its sandbox.
+    void aPlayerThatEndsIsToldAndPlaysAgain_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("target");  // 0: the page's process; 1: the first helper; 2: the last one
+        // Whether the signal ends the sandboxed page (an ordinary user's): it survives some of
+        // them, handled by the engine, and goes on playing, with nothing to mend.
+        QTest::addColumn<bool>("endsSandboxed");
+        const struct {
+            const char* name;
+            int signal;
+            bool endsSandboxed;
+        } faults[] = {{"SIGHUP", SIGHUP, true},   {"SIGQUIT", SIGQUIT, true}, {"SIGUSR1", SIGUSR1, true},
+                      {"SIGALRM", SIGALRM, false}, {"SIGXCPU", SIGXCPU, false}, {"SIGKILL", SIGKILL, true},
+                      {"SIGSEGV", SIGSEGV, false}, {"SIGSTOP", SIGSTOP, true}};
+        for (const auto& s : faults)
+            QTest::addRow("page, %s", s.name) << s.signal << 0 << s.endsSandboxed;
+        QTest::newRow("zygote, SIGKILL") << SIGKILL << 1 << true;
+        QTest::newRow("namespace helper, SIGKILL") << SIGKILL << 2 << true;
+    }
+    void aPlayerThatEndsIsToldAndPlaysAgain()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, target);
+        QFETCH(bool, endsSandboxed);
+        if (target > 0 && ::geteuid() == 0)
+            QSKIP("as root the engine runs without its sandbox: it has no zygote nor namespace helper");
+        if (!endsSandboxed && ::geteuid() != 0)
+            QSKIP("the sandboxed page's process handles this signal and goes on playing");
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("premier")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n[Command]\r\npremier=outils/note.sh\r\n"));
+        const QString record = dir_->filePath(QStringLiteral("note.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + "outils/note.sh", record));
+        const QString line = "note.sh|" + app_ + "outils|0\n";
+
+        QProcess process;
+        Start(process);
+        QByteArray output;
+        qsizetype at = 0;
+        const QList<qint64> first = PageProcesses(process, output, at);
+        QVERIFY2(!first.isEmpty(), output.constData());
+        QVERIFY2(target < first.size(), qPrintable("no such helper: " + output));
+        QTRY_COMPARE_WITH_TIMEOUT(Recorded(record), line, 60000);
+
+        const qint64 victim = target == 0 ? first[0] : target == 1 ? first[1] : first.last();
+        QCOMPARE(::kill(pid_t(victim), signal), 0);
+        const QList<qint64> second = PageProcesses(process, output, at);
+        QVERIFY2(!second.isEmpty(), output.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(Recorded(record), line + line, 60000);
+        QVERIFY(second[0] != first[0]);
+        QVERIFY(Gone(first[0]));
+        // The sandbox as before: helpers where there were.
+        QCOMPARE(second.size(), first.size());
+        QCOMPARE(process.state(), QProcess::Running);
+        Stop(process);
+        QCOMPARE(Messages(), (QStringList{kRepair, "plain|Essai|" + QString::fromUtf8(menu::kPlayerRestarting)}));
+    }
+
+    // A player that stops again and again is left stopped after the third time in a minute: the
+    // user is told, and the launcher stays until closed.
+    void aPlayerThatKeepsStoppingIsGivenUp()
+    {
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("premier")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n"));
+        QProcess process;
+        Start(process);
+        QByteArray output;
+        qsizetype at = 0;
+        for (int stop = 0; stop < 3; ++stop) {
+            const QList<qint64> page = PageProcesses(process, output, at);
+            QVERIFY2(!page.isEmpty(), output.constData());
+            QCOMPARE(::kill(pid_t(page[0]), SIGKILL), 0);
+        }
+        QVERIFY2(ReadOn(process, output, "it is not restarted again", at) >= 0, output.constData());
+        const QString restarting = "plain|Essai|" + QString::fromUtf8(menu::kPlayerRestarting);
+        QTRY_COMPARE_WITH_TIMEOUT(Messages().size(), 4, 10000);
+        QCOMPARE(Messages(), (QStringList{kRepair, restarting, restarting, "plain|Essai|" + QString::fromUtf8(menu::kPlayerGaveUp)}));
+        QCOMPARE(process.state(), QProcess::Running);
+        Stop(process);
+    }
+
+    // A movie whose header reads but whose data does not: told in the words of any damaged movie
+    // once the engine finds it, never a blank window without a word.
+    void aDamagedMovieWithAGoodHeaderIsTold_data()
+    {
+        QTest::addColumn<bool>("stage");  // valid stage fields before the random bytes
+        QTest::newRow("random bytes after the header") << false;
+        QTest::newRow("random tags after the stage") << true;
+    }
+    void aDamagedMovieWithAGoodHeaderIsTold()
+    {
+        QFETCH(bool, stage);
+        Install();
+        std::mt19937 random(48);
+        QByteArray body;
+        if (stage)  // a 200 x 150 stage (a rectangle of 15-bit fields), 24 frames a second, 1 frame
+            body = QByteArray::fromHex("780001f4000005dc0000180100");
+        for (int i = 0; i < 3000; ++i)
+            body += char(random() & 0xFF);
+        QByteArray file = "FWS\x0a" + QByteArray(4, '\0') + body;
+        qToLittleEndian<quint32>(quint32(file.size()), file.data() + 4);
+        QVERIFY(WriteFile(app_ + "menu.swf", file));
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n"));
+        QProcess process;
+        Start(process);
+        QTRY_VERIFY_WITH_TIMEOUT(Messages().size() >= 2, 60000);
+        const bool running = process.state() == QProcess::Running;
+        Stop(process);
+        QCOMPARE(Messages(), (QStringList{kRepair, "error|Essai|Erreur lors du chargement de l'animation menu.swf : " +
+                                                       QString::fromUtf8(menu::kDamagedMovie) + "."}));
+        QVERIFY(running);
+    }
+
+    // A settings file that cannot be read is told once at start, the movie plays with the
+    // defaults, and a pipe does not hold the start up.
+    void anUnreadableSettingsFileIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a pipe") << true << "ce n'est pas un fichier ordinaire";
+        QTest::newRow("a folder") << false << "c'est un dossier";
+    }
+    void anUnreadableSettingsFileIsToldOnce()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, cause);
+        Install();
+        MakeMovie({QStringLiteral("repeat"), app_ + "menu.swf", QStringLiteral("hello")});
+        if (pipe)
+            QCOMPARE(::mkfifo((app_ + "menu.ini").toUtf8().constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(app_ + "menu.ini"));
+        QProcess process;
+        Start(process);
+        const QByteArray output = ReadUntil(process, "FSCommand: hello");
+        QVERIFY2(output.contains("FSCommand: hello"), output.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(Messages().size() >= 4, 30000);
+        Stop(process);
+        const QStringList messages = Messages();
+        QCOMPARE(messages.mid(0, 2), (QStringList{kRepair, "plain|menu|Le fichier de paramètres " + app_ + "menu.ini ne peut pas être lu (" +
+                                                              cause + ") : les paramètres par défaut s'appliquent."}));
+        for (const QString& message : messages.mid(2))
+            QCOMPARE(message, QStringLiteral("plain||Non trouvé : hello"));
+    }
+
+    // A program the movie starts gets the environment the user started the launcher with: none of
+    // what the launcher set for its engine, and the user's own settings of those as they were.
+    void startedProgramsGetTheUsersEnvironment()
+    {
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("lancer")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Command]\r\nlancer=outils/env.sh\r\n"));
+        const QString record = dir_->filePath(QStringLiteral("env.txt"));
+        QDir().mkpath(app_ + "outils");
+        QVERIFY(WriteFile(app_ + "outils/env.sh", "#!/bin/sh\nenv > '" + record.toUtf8() + ".part' && mv '" + record.toUtf8() +
+                                                     ".part' '" + record.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(app_ + "outils/env.sh", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment user;
+        user.insert(QStringLiteral("KORVANE_ESSAI"), QStringLiteral("la valeur de l'utilisateur"));
+        // The user's own switches for the engine, which the launcher adds to its own.
+        user.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-pinch"));
+        QProcess process;
+        Start(process, {}, user);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
+        Stop(process);
+        QStringList got = Recorded(record).split('\n', Qt::SkipEmptyParts);
+        const QProcessEnvironment started = process.processEnvironment();
+        const QStringList names{"QT_XCB_GL_INTEGRATION", "QTWEBENGINE_DISABLE_SANDBOX", "GLIBC_TUNABLES",
+                                "QTWEBENGINE_CHROMIUM_FLAGS", "KORVANE_ESSAI", menu::kPlayerStopsVariable};
+        for (const QString& name : names) {
+            const QStringList lines = got.filter(QRegularExpression("^" + name + "="));
+            const QStringList expected = started.contains(name) ? QStringList{name + "=" + started.value(name)} : QStringList();
+            QCOMPARE(lines, expected);
+        }
+        QVERIFY(started.contains(QStringLiteral("KORVANE_ESSAI")));
+    }
+
+    // The window's size from its settings: 0 or less takes the default, a size the screen cannot
+    // hold is reduced to the screen (also at 200 %, in the screen's pixels), and the movie plays
+    // in it, scaled to its height (the test movie's stage is 4:3). Read from the screen of a virtual X server of the test's own (1024 x 768, or
+    // 1920 x 1080 at 200 %); needs Xvfb: run as menu_sizes_e2e_tests, which names it.
+    void theWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QSize>("pixels");  // on the screen
+        QTest::newRow("0") << QByteArray("Width=0\r\nHeght=0\r\n") << 1 << QSize(800, 600);
+        QTest::newRow("-5") << QByteArray("Width=-5\r\nHeght=-5\r\n") << 1 << QSize(800, 600);
+        QTest::newRow("100000") << QByteArray("Width=100000\r\nHeght=100000\r\n") << 1 << QSize(1024, 768);
+        QTest::newRow("larger than the screen") << QByteArray("Width=1100\r\nHeght=500\r\n") << 1 << QSize(1024, 500);
+        QTest::newRow("the default at 200 %") << QByteArray() << 2 << QSize(1600, 1080);
+    }
+    void theWindowFitsTheScreen()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, scale);
+        QFETCH(QSize, pixels);
+        const QString xvfb = qEnvironmentVariable("KORVANE_XVFB");
+        if (xvfb.isEmpty())
+            QSKIP("needs Xvfb: run as menu_sizes_e2e_tests");
+        const korvane_test::VirtualX server(xvfb.toStdString(), scale == 1 ? 1024 : 1920, scale == 1 ? 768 : 1080);
+        QVERIFY2(server.Running(), server.Problem().c_str());
+        Install();
+        MakeMovie({QStringLiteral("fscommand"), app_ + "menu.swf", QStringLiteral("lancer")});
+        QVERIFY(WriteFile(app_ + "menu.ini", "[Menu]\r\nCaption=Essai\r\n" + settings + "[Command]\r\nlancer=outils/note.sh\r\n"));
+        const QString record = dir_->filePath(QStringLiteral("note.txt"));
+        QVERIFY(korvane_test::WriteRecordingProgram(app_ + "outils/note.sh", record));
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.Display()));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QString());
+        QProcess process;
+        Start(process, {}, env);
+        QTRY_VERIFY_WITH_TIMEOUT(Recorded(record).startsWith(QStringLiteral("note.sh|")), 60000);
+        // The picture reaches the screen after the movie's first frame; once there it stays.
+        constexpr quint32 kRoot = 0xFFFFFF, kStage = 0xCCE5FF;
+        QString problem;
+        const auto check = [&] {
+            const Screen screen(QString::fromStdString(server.ScreenFile()));
+            const QRect window = screen.AllBut(kRoot);
+            if (window.size() != pixels)
+                return QStringLiteral("the window covers %1 x %2 pixels").arg(window.width()).arg(window.height());
+            // The stage keeps its shape: across the window's middle from top to bottom where the
+            // window is wider than the stage.
+            const int middle = window.center().x();
+            if (screen.At(middle, window.top() + 2) != kStage || screen.At(middle, window.bottom() - 2) != kStage)
+                return QStringLiteral("the movie does not reach the window's top and bottom");
+            return QString();
+        };
+        QDeadlineTimer deadline(60000);
+        while (!(problem = check()).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(100);
+        const bool running = process.state() == QProcess::Running;
+        Stop(process);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(running);
     }
 
     // An engine that cannot start ends the program from inside Qt: the user is told why first.
