@@ -357,6 +357,26 @@ bool TfmMain::StartProgramAnew()
     return false;
 }
 
+void TfmMain::moveEvent(QMoveEvent* event)
+{
+    korvane::Guarded([&] {
+        // The window manager's frame is known once it has framed the window: a window that fit
+        // the screen's room with its client area alone is reduced by the frame too, once.
+        const QRect frame = frameGeometry();
+        const QScreen* screen = this->screen();
+        if (fullScreen_ || frameFitted_ || !screen || frame.size() == size())
+            return;
+        frameFitted_ = true;
+        const QSize available = screen->availableGeometry().size() - (frame.size() - size());
+        const TClientSize client = WindowClientSize(width(), height(), {available.width(), available.height()});
+        if (client.width < width() || client.height < height()) {
+            setFixedSize(client.width, client.height);
+            korvane::CentreOnScreen(this);
+        }
+    });
+    QWidget::moveEvent(event);
+}
+
 void TfmMain::keyPressEvent(QKeyEvent* event)
 {
     korvane::Guarded([&] {

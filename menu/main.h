@@ -60,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct PendingStart {
@@ -87,6 +88,7 @@ private:
     bool terminated_ = false;
     bool fullScreen_ = false;
     bool centred_ = false;
+    bool frameFitted_ = false;
     bool settingsNoted_ = false;
     std::deque<PendingStart> starts_;
     bool closeRequested_ = false;

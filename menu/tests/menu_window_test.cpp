@@ -355,13 +355,13 @@ private slots:
         QTest::newRow("hex width, Height is not Heght")
             << QByteArray("[menu]\r\nWIDTH=0x400\r\nHeight=700\r\n") << "" << false << QSize(1024, 600);
         QTest::newRow("width not a number") << QByteArray("[Menu]\nWidth=abc\n") << "" << false << QSize(800, 600);
-        // No window of no size: 0 or less takes the default. Larger than the screen's room: that room.
+        // No window of no size: 0 or less takes the default. Larger than the screen's room: the
+        // window with its frame fills that room (-1 below).
         QTest::newRow("0 and less") << QByteArray("[Menu]\nWidth=0\nHeght=-5\n") << "" << false << QSize(800, 600);
-        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
         QTest::newRow("larger than the screen")
-            << QByteArray("[Menu]\nWidth=100000\nHeght=700\n") << "" << false << QSize(room.width(), 700);
+            << QByteArray("[Menu]\nWidth=100000\nHeght=700\n") << "" << false << QSize(-1, 700);
         QTest::newRow("far larger than the screen")
-            << QByteArray("[Menu]\nWidth=32767\nHeght=0x7FFFFFFF\n") << "" << false << room;
+            << QByteArray("[Menu]\nWidth=32767\nHeght=0x7FFFFFFF\n") << "" << false << QSize(-1, -1);
         QTest::newRow("full screen") << QByteArray("[Menu]\nCaption=Plein\nFullScreen=1\nWidth=640\n") << "Plein" << true
                                      << desktop;
         QTest::newRow("01 is not 1") << QByteArray("[Menu]\nFullScreen=01\n") << "" << false << QSize(800, 600);
@@ -385,7 +385,11 @@ private slots:
         QCOMPARE(form.FullScreen(), fullScreen);
         QCOMPARE(bool(form.windowFlags() & Qt::FramelessWindowHint), fullScreen);
         form.show();
-        QCOMPARE(form.size(), size);
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize frame = form.frameGeometry().size();
+        QCOMPARE(size.width() < 0 ? frame.width() : form.width(), size.width() < 0 ? room.width() : size.width());
+        QCOMPARE(size.height() < 0 ? frame.height() : form.height(), size.height() < 0 ? room.height() : size.height());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()) || fullScreen);
         if (fullScreen)
             QCOMPARE(form.geometry(), QGuiApplication::primaryScreen()->virtualGeometry());
         QCOMPARE(form.FlashControl->geometry(), form.rect());
