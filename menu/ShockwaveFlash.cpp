@@ -15,6 +15,7 @@
 #include "common/core/errors.h"
 #include "menu/core/classreg.h"
 #include "menu/core/registration.h"
+#include "menu/shell.h"
 
 namespace menu {
 
@@ -59,6 +60,8 @@ TShockwaveFlash::TShockwaveFlash(QWidget* owner) : QWidget(owner)
         [this](const QString& command, const QString& args) { emit FSCommand(command, args); });
     control_->SetErrorHandler([this](const QString& reason) { ControlError(reason); });
     control_->SetStoppedHandler([this](const QString& detail) { emit PlayerStopped(detail); });
+    // A browser the movie's link starts gets the user's environment, as the menu's programs do.
+    control_->SetLinkHandler([](const QUrl& address) { OpenOnDesktop(address.toString(QUrl::FullyEncoded).toStdString()); });
     // While the player is stopped or starting again its view may draw nothing: the window's own
     // controls under it must not show through.
     setAutoFillBackground(true);

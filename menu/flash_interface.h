@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
     // Whether Restart() can work in this process: false once the engine itself is lost (the
     // helper processes that start its pages are gone), when only a new process can play.
     virtual bool CanRestart() const = 0;
+    // Called with each web or mail address the movie opens, for the host to open on the desktop
+    // as it starts its programs; without a handler the control opens it itself.
+    virtual void SetLinkHandler(std::function<void(const QUrl& address)> handler) = 0;
 };
 
 // The factory's name in the library, and its type.

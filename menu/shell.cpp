@@ -43,6 +43,18 @@ bool StartDetached(const QString& program, const QStringList& arguments, const Q
     return process.startDetached();
 }
 
+// A document or an address goes to the desktop's opener, as the platform's own opening would do,
+// but with the user's environment; where there is none, the platform opens it as it can.
+bool Open(const QString& argument, const QUrl& url, const QString& folder)
+{
+    const QProcessEnvironment user = StartedProgramsEnvironment();
+    const QString opener =
+        QStandardPaths::findExecutable(QStringLiteral("xdg-open"), user.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
+    if (!opener.isEmpty())
+        return StartDetached(opener, {argument}, folder);
+    return QDesktopServices::openUrl(url);
+}
+
 }  // namespace
 
 void ShellExecute(const std::string& file, const std::string& folder)
@@ -60,22 +72,17 @@ void ShellExecute(const std::string& file, const std::string& folder)
             qCInfo(lcMenu).noquote() << "cannot start:" << path;
         return;
     }
-    // A document goes to the desktop's opener, as the platform's own opening would do, but with
-    // the user's environment; where there is none, the platform opens it as it can.
-    const QProcessEnvironment user = StartedProgramsEnvironment();
-    const QString opener =
-        QStandardPaths::findExecutable(QStringLiteral("xdg-open"), user.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
-    if (!opener.isEmpty()) {
-        if (StartDetached(opener, {path}, QString::fromStdString(folder)))
-            qCInfo(lcMenu).noquote() << "opened:" << path;
-        else
-            qCInfo(lcMenu).noquote() << "cannot open:" << path;
-        return;
-    }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (Open(path, QUrl::fromLocalFile(path), QString::fromStdString(folder)))
         qCInfo(lcMenu).noquote() << "opened:" << path;
     else
         qCInfo(lcMenu).noquote() << "cannot open:" << path;
+}
+
+void OpenOnDesktop(const std::string& address)
+{
+    const QString text = QString::fromStdString(address);
+    if (!Open(text, QUrl(text), QString()))
+        qCInfo(lcMenu).noquote() << "cannot open:" << text;
 }
 
 }  // namespace menu

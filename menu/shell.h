@@ -15,4 +15,8 @@ namespace menu {
 // or opened (which is not reported otherwise).
 void ShellExecute(const std::string& file, const std::string& folder);
 
+// Opens an address (a web page, mail) with the desktop's application for it, as ShellExecute
+// opens a document: with the user's environment, without waiting.
+void OpenOnDesktop(const std::string& address);
+
 }  // namespace menu

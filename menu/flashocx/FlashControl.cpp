@@ -329,6 +329,11 @@ bool FlashControl::CanRestart() const
     return true;
 }
 
+void FlashControl::SetLinkHandler(std::function<void(const QUrl&)> handler)
+{
+    page_->openLink = std::move(handler);
+}
+
 void FlashControl::SetStoppedHandler(std::function<void(const QString&)> handler)
 {
     stoppedHandler_ = std::move(handler);

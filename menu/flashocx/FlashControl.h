@@ -42,6 +42,7 @@ public:
     void SetStoppedHandler(std::function<void(const QString&)> handler) override;
     void Restart() override;
     bool CanRestart() const override;
+    void SetLinkHandler(std::function<void(const QUrl&)> handler) override;
 
 private:
     struct Load {

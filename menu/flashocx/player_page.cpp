@@ -23,14 +23,17 @@ bool MayOpenOnDesktop(const QUrl& url)
 
 namespace {
 
-void OpenOnDesktop(const QUrl& url)
+void OpenOnDesktop(const QUrl& url, const std::function<void(const QUrl&)>& opener)
 {
     if (!MayOpenOnDesktop(url)) {
         qCWarning(lcFlash).noquote() << "refused to open a link that is neither a web page nor mail:" << url.toString();
         return;
     }
     qCInfo(lcFlash) << "opening in the browser:" << url.toString();
-    QDesktopServices::openUrl(url);
+    if (opener)
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ bool PlayerPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool i
 {
     if (!isMainFrame || url == player_)
         return true;
-    OpenOnDesktop(url);
+    OpenOnDesktop(url, openLink);
     return false;
 }
 
@@ -53,15 +56,18 @@ namespace {
 // A window the movie asks for (a link with a target): its first address goes to the browser.
 class LinkPage : public QWebEnginePage {
 public:
-    LinkPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+    LinkPage(QWebEngineProfile* profile, PlayerPage* parent) : QWebEnginePage(profile, parent), player_(parent) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        OpenOnDesktop(url);
+        OpenOnDesktop(url, player_->openLink);
         deleteLater();
         return false;
     }
+
+private:
+    PlayerPage* player_;
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ public:
 
     // The movie playing was given no audio output: the engine saying so is no error.
     bool audioOff = false;
+    // Opens a web or mail address the movie opens (the host's, with the user's environment);
+    // without it the platform opens it.
+    std::function<void(const QUrl&)> openLink;
     // The engine said it cannot read the movie (its words, for the log).
     std::function<void(const QString&)> onMovieDamaged;
 

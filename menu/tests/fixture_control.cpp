@@ -42,6 +42,7 @@ public:
     void SetStoppedHandler(std::function<void(const QString&)> handler) override { g_stoppedHandler = std::move(handler); }
     void Restart() override { ++g_restarts; }
     bool CanRestart() const override { return true; }
+    void SetLinkHandler(std::function<void(const QUrl&)>) override {}
 
 private:
     QLabel* label_;

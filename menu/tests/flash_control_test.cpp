@@ -5,7 +5,6 @@
 // The real Flash control inside the launcher window: a movie's button clicked with the mouse
 // sends its fscommand to the window, and so does each button of the suite's own menu movie.
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -51,7 +50,7 @@ class FlashControlTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    QList<QUrl> opened_;
+    QTemporaryDir opener_;  // a stand-in for the desktop's opener, first on the path
 
     // The launcher in a fresh folder, its window the size of the movie's stage so that stage
     // pixels and the window's logical pixels are the same; returns the folder, where the caller puts menu.swf. The
@@ -152,12 +151,31 @@ class FlashControlTest : public QObject {
         return commands();
     }
 
-public slots:
-    void OpenUrl(const QUrl& url) { opened_ << url; }
+    // The addresses handed to the desktop's opener, in order.
+    QList<QUrl> Opened() const
+    {
+        QFile f(opener_.filePath(QStringLiteral("opened.txt")));
+        QList<QUrl> urls;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    urls << QUrl(QString::fromUtf8(line));
+        }
+        return urls;
+    }
 
 private slots:
-    void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl"); }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    void initTestCase()
+    {
+        // The launcher opens links with the desktop's opener found on the path: this one records them.
+        QVERIFY(opener_.isValid());
+        QFile opener(opener_.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opener_.filePath(QStringLiteral("opened.txt")).toUtf8() + "'\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", (opener_.path() + ":" + qEnvironmentVariable("PATH")).toUtf8());
+    }
 
     void linksTheMovieOpensGoToTheBrowser_data()
     {
@@ -168,12 +186,12 @@ private slots:
     void linksTheMovieOpensGoToTheBrowser()
     {
         QFETCH(QString, target);
-        opened_.clear();
+        QFile::remove(opener_.filePath(QStringLiteral("opened.txt")));
         Prepare({QStringLiteral("link"), QStringLiteral("https://dastrel.example/page"), target});
         menu::TfmMain form;
         QVERIFY(form.FlashControl);
         form.show();
-        QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("https://dastrel.example/page"))}, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(Opened(), QList<QUrl>{QUrl(QStringLiteral("https://dastrel.example/page"))}, 60000);
         // The player stays on its page: the link went to the browser instead.
         QWebEngineView* view = form.FlashControl->findChild<QWebEngineView*>();
         QVERIFY(view);

@@ -356,7 +356,10 @@ private slots:
         QVERIFY(QDir().mkpath(bin));
         QFile opener(bin + "/xdg-open");
         QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + record.toUtf8() + "'\n");
+        // With what it was given, whether it got the engine's settings of the launcher (it must
+        // get the user's environment, which has none of them here).
+        opener.write("#!/bin/sh\nprintf '%s|%s|%s\\n' \"$*\" \"${QTWEBENGINE_DISABLE_SANDBOX-}\" \"${QT_XCB_GL_INTEGRATION-}\" >> '" +
+                     record.toUtf8() + "'\n");
         opener.close();
         QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QProcessEnvironment env;
@@ -372,7 +375,9 @@ private slots:
                  output.constData());
         QTRY_VERIFY_WITH_TIMEOUT(!Recorded(record).isEmpty(), 60000);
         Stop(process);
-        QCOMPARE(Recorded(record), QStringLiteral("https://dastrel.example/page\n"));
+        const QProcessEnvironment started = process.processEnvironment();
+        QCOMPARE(Recorded(record), "https://dastrel.example/page|" + started.value(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")) + "|" +
+                                       started.value(QStringLiteral("QT_XCB_GL_INTEGRATION")) + "\n");
     }
 
     // On Wayland, under a compositor of the test's own: the window opens as one of the
