@@ -51,9 +51,10 @@ endfunction()
 #   [DEFINITIONS <definition>...]           compile definitions of the program
 #   [DEPENDS <target>...]                   built before the program
 #   [DISPLAY offscreen|xvfb|own]            offscreen (the default): Qt's platform without a
-#                                           screen of any system; xvfb: under xvfb-run, on a
-#                                           virtual X server; own: no platform set, the test
-#                                           starts what it needs itself (or needs none)
+#                                           screen of any system; xvfb: on a virtual X server
+#                                           of its own (tests/support/run_on_xvfb.sh); own: no
+#                                           platform set, the test starts what it needs itself
+#                                           (or needs none)
 #   [ENVIRONMENT <variable=value>...]
 #   [TIMEOUT <seconds>]
 #   [SERIAL]                                runs alone: the test starts heavy programs of its own
@@ -78,7 +79,8 @@ function(korvane_add_qt_test name)
     add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
   elseif(arg_DISPLAY STREQUAL "xvfb")
     list(PREPEND _environment "QT_QPA_PLATFORM=xcb")
-    add_test(NAME ${name} COMMAND "${XVFB_RUN}" -a "$<TARGET_FILE:${arg_PROGRAM}>" ${arg_ARGS})
+    add_test(NAME ${name} COMMAND bash "${PROJECT_SOURCE_DIR}/tests/support/run_on_xvfb.sh" "${XVFB}"
+      "$<TARGET_FILE:${arg_PROGRAM}>" ${arg_ARGS})
   elseif(arg_DISPLAY STREQUAL "own")
     add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
   else()
