@@ -93,6 +93,18 @@ def switch_on(bus, name, timeout):
     )
 
 
+def say_a_screen_reader_runs(bus, timeout):
+    """Says a screen reader runs, as one does when it starts: with ScreenReaderEnabled where the
+    accessibility bus's status has that switch; with IsEnabled where it is the only one
+    (at-spi 2.61 and later, where Orca 51 turns it on)."""
+    switches = bus.call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
+        GLib.Variant("(s)", ("org.a11y.Status",)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE,
+        int(timeout * 1000), None,
+    ).unpack()[0]
+    switch_on(bus, "ScreenReaderEnabled" if "ScreenReaderEnabled" in switches else "IsEnabled", timeout)
+
+
 def _read_line(fd, timeout, what):
     """One line from a descriptor a server writes once it is ready."""
     deadline = time.monotonic() + timeout

@@ -11,7 +11,8 @@ standard output, or why it could not on standard error with exit code 1.
 
   atspi_probe.py enable
       Waits for the accessibility bus's launcher on the session bus, then says a screen reader
-      runs (ScreenReaderEnabled), as a screen reader does when it starts.
+      runs (ScreenReaderEnabled, or IsEnabled where the bus has no other), as a screen reader
+      does when it starts.
   atspi_probe.py tree CAPTION NAME...
       Waits until the application with a frame named CAPTION shows, as focusable push buttons,
       exactly the buttons NAME... in that order; gives the application's windows, the frame's
@@ -105,7 +106,7 @@ def enable():
         atspi_session.wait_for_bus_launcher(bus, TIMEOUT)
     except atspi_session.SessionError as error:
         fail(str(error))
-    atspi_session.switch_on(bus, "ScreenReaderEnabled", TIMEOUT)
+    atspi_session.say_a_screen_reader_runs(bus, TIMEOUT)
     return {}
 
 
