@@ -56,12 +56,14 @@ endfunction()
 #                                           platform set, the test starts what it needs itself
 #                                           (or needs none)
 #   [ENVIRONMENT <variable=value>...]
+#   [LEAKS <file>]                          LeakSanitizer's suppressions of the test's own, beside
+#                                           the suite's for every Qt test (tests/system-leaks.supp)
 #   [TIMEOUT <seconds>]
 #   [SERIAL]                                runs alone: the test starts heavy programs of its own
 #   [LABELS <label>...])
 # Every test is labelled qt, its display and, when it runs alone, serial.
 function(korvane_add_qt_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "PROGRAM;DISPLAY;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "PROGRAM;DISPLAY;TIMEOUT;LEAKS"
     "SOURCES;ARGS;LIBRARIES;DEFINITIONS;DEPENDS;ENVIRONMENT;LABELS")
   if(NOT arg_DISPLAY)
     set(arg_DISPLAY offscreen)
@@ -73,7 +75,27 @@ function(korvane_add_qt_test name)
     message(FATAL_ERROR "korvane_add_qt_test(${name}): SOURCES or PROGRAM")
   endif()
 
-  set(_environment ${arg_ENVIRONMENT})
+  # LeakSanitizer reads one file of suppressions: the suite's and the test's own, written as one
+  # for the test. Its options given in ENVIRONMENT come after.
+  set(_suppressions "${PROJECT_SOURCE_DIR}/tests/system-leaks.supp" ${arg_LEAKS})
+  set(_text "")
+  foreach(_file IN LISTS _suppressions)
+    file(READ "${_file}" _part)
+    string(APPEND _text "${_part}")
+  endforeach()
+  set(_leaks "${PROJECT_BINARY_DIR}/leaks/${name}.supp")
+  file(CONFIGURE OUTPUT "${_leaks}" CONTENT "${_text}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_suppressions})
+  set(_environment "")
+  set(_leak_options "suppressions=${_leaks}")
+  foreach(_variable IN LISTS arg_ENVIRONMENT)
+    if(_variable MATCHES "^LSAN_OPTIONS=(.*)")
+      string(APPEND _leak_options ":${CMAKE_MATCH_1}")
+    else()
+      list(APPEND _environment "${_variable}")
+    endif()
+  endforeach()
+  list(APPEND _environment "LSAN_OPTIONS=${_leak_options}")
   if(arg_DISPLAY STREQUAL "offscreen")
     list(PREPEND _environment "QT_QPA_PLATFORM=offscreen")
     add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
@@ -93,9 +115,7 @@ function(korvane_add_qt_test name)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${_labels}")
-  if(_environment)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_environment}")
-  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_environment}")
   if(arg_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()
