@@ -68,9 +68,13 @@ void PrepareEngine()
     // - the script engine does its work (compiling, collecting) on the page's own thread: the
     //   threads it would start for that each kept tens of megabytes the allocator never gave
     //   back, for a page that runs one small movie, and the menu even starts sooner;
-    // - with no such threads the engine's code is never recompiled by the optimising compiler
-    //   (the work is queued for threads that do not exist), so its code need not count calls
-    //   and loops towards that: 15-25 ms less at the start, nothing changes later;
+    // - the engine's WebAssembly stays with the baseline compiler, and its code counts no calls
+    //   and loops towards recompiling it: 15-25 ms less at the start. The script engine of Qt 6.4
+    //   never recompiled it on the single thread, and the first switch leaves out its counting;
+    //   that of Qt 6.8 heeds only the second, and without it recompiles on a thread of the web
+    //   engine's own pool whatever the single thread says: about a hundred functions while the
+    //   menu starts, 0.35 s of processor time and 35-40 MB of compiler memory kept by the
+    //   allocator for the page's whole life. Each release knows both switches;
     // - the page is not shown to screen readers by the engine: the control shows the movie's
     //   buttons itself (movie_buttons.h). Since Qt 6.8 the engine does so on Linux unless told
     //   not to, and the page's own buttons, its document with them, then took the focus beside
@@ -79,7 +83,7 @@ void PrepareEngine()
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     QByteArray flags = "--disable-features=AudioServiceOutOfProcess --disable-renderer-accessibility "
                        "--js-flags=\"--wasm-lazy-compilation --wasm-lazy-validation --single-threaded "
-                       "--no-wasm-tier-up\"";
+                       "--no-wasm-tier-up --no-wasm-dynamic-tiering\"";
     // The engine refuses to start its sandbox as root and ends the whole process, before anything
     // can be said to the user (a root shell, a fresh container). The page it would protect plays
     // one local movie whose links go to the desktop, so as root the sandbox goes, and the log
