@@ -226,7 +226,13 @@ private slots:
         });
         const QString repair = QStringLiteral("Flash player n'est pas installé correctement. Nous allons l'installer maintenant.");
         QCOMPARE(messages_.Texts().mid(0, 3), (QStringList{repair, repair, repair}));
-        QVERIFY2(log.filter(QStringLiteral("Qt::AA_ShareOpenGLContexts")).size() == 3, qPrintable(log.join('\n')));
+        // Not registered at the first attempt; registered, the control refuses the application at
+        // each of the other two. Qt's own warning about the attribute, which the engine's library
+        // gives as it loads up to Qt 6.8, is not what is counted: Qt 6.11's gives none.
+        QVERIFY2(log.filter(QStringLiteral("Classe non enregistrée")).size() == 1, qPrintable(log.join('\n')));
+        QVERIFY2(log.filter(QStringLiteral("le programme hôte doit activer Qt::AA_ShareOpenGLContexts avant de créer "
+                                           "son application")).size() == 2,
+                 qPrintable(log.join('\n')));
     }
 
     // No registry can be written (a configuration folder below a plain file, or no home folder
