@@ -453,8 +453,8 @@ bool Received(Link& link, int job)
     return size && ippGetInteger(size, 0) > 0;
 }
 
-// Cancels a job whose document did not arrive whole, on a connection of its own: the one the
-// document went over may be stuck. Cancelling is not itself cancelled, only bounded.
+// Cancels a job the service holds without its document, on a connection of its own. Cancelling
+// is not itself cancelled, only bounded.
 void CancelJob(cups_dest_t* dest, int job)
 {
     Failure ignored;
@@ -464,13 +464,34 @@ void CancelJob(cups_dest_t* dest, int job)
     }
 }
 
+// The path of the queue's address uri ("/printers/bureau"), where its jobs go.
+std::string QueueResource(const char* uri, const char* name)
+{
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
+                        resource, sizeof resource) >= HTTP_URI_STATUS_OK)
+        return resource;
+    return std::string("/printers/") + name;
+}
+
+// The page goes as one Print-Job request, the document with its attributes: the service makes the
+// job only once it holds the whole document. A document that stops on its way, or a print given up
+// while it is sent, leaves no job to cancel, so the user is told at the request's bound even when
+// the service no longer answers anything, and quitting leaves nothing in the queue.
 bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
             const std::atomic<bool>* cancelled, std::string& error)
 {
     Failure failure;
     failure.facts.printer = queue.name;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(pdfPath.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
+        error = "Le document à imprimer n'a pas pu être préparé";
+        return false;
+    }
+    const long length = std::ftell(file.get());
+    std::rewind(file.get());
+    if (length <= 0) {
         error = "Le document à imprimer n'a pas pu être préparé";
         return false;
     }
@@ -491,41 +512,31 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
         LookUp(link, queue.name.c_str(), queue.instance.empty() ? nullptr : queue.instance.c_str(), lookupError);
     if (!dest)
         return refused(PrintFault::Refused, lookupError);
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    if (!uri)
+        return refused(PrintFault::Refused, LastCupsError());
+    const std::string resource = QueueResource(uri, dest->name);
+
     // The options the page was laid out with, as lp sends a destination's options with a job.
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : queue.options)
         count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const Info info(cupsCopyDestInfo(http, dest.get()));
-    if (watch.Cancelled() || watch.timedOut) {
-        cupsFreeOptions(count, options);
-        return refused(PrintFault::Refused, LastCupsError());
-    }
-    int job = 0;
-    watch.Allow(korvane::kPrintRequestTimeout);
-    const ipp_status_t created =
-        cupsCreateDestJob(http, dest.get(), info.get(), &job, title.c_str(), count, options);
+    const Ipp request(ippNewRequest(IPP_OP_PRINT_JOB));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
+    // Encoded with the operation's options, which would otherwise say "application/octet-stream".
+    count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
+    for (const ipp_tag_t group : {IPP_TAG_OPERATION, IPP_TAG_JOB})
+        cupsEncodeOptions2(request.get(), count, options, group);
     cupsFreeOptions(count, options);
-    if (created > IPP_STATUS_OK_CONFLICTING || job == 0) {
-        // A job the service made but whose answer was lost is not known here: nothing to cancel.
-        return refused(PrintFault::Refused, LastCupsError());
-    }
 
-    // From here on a job exists: whatever goes wrong cancels it, so that no empty or partial job
-    // is left behind for the scheduler to drop later.
-    const auto notReceived = [&] {
-        if (!GaveUp(watch, failure)) {
-            failure.facts.fault = PrintFault::NotReceived;
-            failure.facts.detail = LastCupsError();
-        }
-        CancelJob(dest.get(), job);
-        return Fail(failure, error);
-    };
+    // The request's length is its attributes' and the document's.
     watch.Allow(korvane::kPrintRequestTimeout);
-    if (cupsStartDestDocument(http, dest.get(), info.get(), job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
-        HTTP_STATUS_CONTINUE)
-        return notReceived();
+    if (cupsSendRequest(http, request.get(), resource.c_str(), ippLength(request.get()) + std::size_t(length)) != HTTP_STATUS_CONTINUE)
+        return refused(PrintFault::Refused, LastCupsError());
     char buffer[65536];
     std::size_t read = 0;
     bool written = true;
@@ -535,14 +546,19 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
         written = cupsWriteRequestData(http, buffer, read) == HTTP_STATUS_CONTINUE && !watch.Cancelled();
     }
     if (!written || std::ferror(file.get()))
-        return notReceived();
+        return refused(PrintFault::NotReceived, LastCupsError());
+    // Given up while the answer is awaited, the job prints if the service had the whole document.
     watch.Allow(korvane::kPrintRequestTimeout);
-    const ipp_status_t finished = cupsFinishDestDocument(http, dest.get(), info.get());
-    // libcups may report success for an answer that never came: only the job itself tells.
-    if (finished > IPP_STATUS_OK_CONFLICTING || watch.timedOut || watch.Cancelled())
-        return notReceived();
-    // The document is on its way: a cancel from now on lets it print.
+    const Ipp response(cupsGetResponse(http, resource.c_str()));
+    if (GaveUp(watch, failure))
+        return Fail(failure, error);
+    // The service made the job: a cancel from now on lets it print.
     watch.IgnoreCancel();
+    ipp_attribute_t* id = response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id ? ippGetInteger(id, 0) : 0;
+    if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING || job == 0)
+        return refused(PrintFault::Refused, LastCupsError());
+    // libcups may report success for an answer that never came: only the job itself tells.
     if (!Received(*link, job)) {
         // The scheduler answered, and has no document for the job (it drops such a job later).
         failure.facts.fault = watch.timedOut ? PrintFault::NoAnswer : PrintFault::NotReceived;

@@ -26,8 +26,9 @@ struct TPrintModule {
     // Fills queue with the default destination; false with the message in error otherwise.
     bool (*defaultQueue)(TPrintQueue& queue, const std::atomic<bool>* cancelled, std::string& error);
     // Sends the PDF file to queue's destination and instance with queue's options; true only once
-    // the service says it holds the whole document. A job that was created and failed afterwards,
-    // or was cancelled before the service held the whole document, is cancelled.
+    // the service says it holds the whole document. The service makes the job only then: a print
+    // that fails or is cancelled while its document is sent leaves none, and a job the service
+    // made and then says it lacks the document of is cancelled.
     bool (*submit)(const TPrintQueue& queue, const std::string& pdfPath, const std::string& title,
                    const std::atomic<bool>* cancelled, std::string& error);
     // Draws a picture's SVG drawing on the page being drawn, on the window's thread. The module

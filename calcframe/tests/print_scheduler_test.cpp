@@ -172,7 +172,8 @@ class PrintSchedulerTest : public QObject {
     // A print service that stops answering (silent_print_service.py), when a case starts one.
     QProcess standIn_;
 
-    // Starts the stand-in service in mode ("silent", "stall") on a socket of its own; its address.
+    // Starts the stand-in service in mode ("silent", "stall", "hush") on a socket of its own; its
+    // address.
     QByteArray StartStandIn(const QString& mode, const QString& folder)
     {
         const QByteArray socket = QFile::encodeName(QDir(folder).filePath(QStringLiteral("silent.sock")));
@@ -486,7 +487,7 @@ private slots:
     // Each reason a page cannot go is told in its own words, soon, and leaves no job behind.
     void eachFaultIsToldWithItsCause_data()
     {
-        QTest::addColumn<QString>("service");      // "scheduler", "empty", "absent", "silent", "stall"
+        QTest::addColumn<QString>("service");      // "scheduler", "empty", "absent", or a stand-in's mode
         QTest::addColumn<QByteArray>("printer");   // PRINTER; null: unset
         QTest::addColumn<QByteArray>("lpdest");    // LPDEST; null: unset
         QTest::addColumn<QByteArray>("lpoptions"); // the user's and system's lpoptions; null: the test's own
@@ -513,6 +514,11 @@ private slots:
             << "Le service d'impression « %1 » n'a pas répondu à temps.";
         QTest::newRow("a service that stops answering once the document starts")
             << "stall" << QByteArray("bureau") << unset << unset
+            << "Le service d'impression « %1 » n'a pas répondu à temps.";
+        // Nothing sent afterwards reaches the service: a job made before the document could not be
+        // cancelled.
+        QTest::newRow("a service that stops answering anything once the document starts")
+            << "hush" << QByteArray("bureau") << unset << unset
             << "Le service d'impression « %1 » n'a pas répondu à temps.";
     }
     void eachFaultIsToldWithItsCause()
@@ -655,13 +661,20 @@ private slots:
         QVERIFY2(rmse < 0.02, qPrintable(QString::number(rmse)));
     }
 
-    // Quitter while the page is on its way: the print gives up at once, its job is cancelled, and
-    // nothing is told to a window that is gone.
+    // Quitter while the page is on its way: the print gives up at once, no job is left, and
+    // nothing is told to a window that is gone; also when nothing reaches the service any more.
+    void quittingWhileThePrintIsPendingCancelsIt_data()
+    {
+        QTest::addColumn<QString>("mode");  // the stand-in's
+        QTest::newRow("the document's connection stalls") << QStringLiteral("stall");
+        QTest::newRow("the whole service stops") << QStringLiteral("hush");
+    }
     void quittingWhileThePrintIsPendingCancelsIt()
     {
+        QFETCH(QString, mode);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
+        const QByteArray server = StartStandIn(mode, folder.path());
         QVERIFY(!server.isEmpty());
         qputenv("CUPS_SERVER", server);
         SetVariable("PRINTER", "bureau");
@@ -689,12 +702,13 @@ private slots:
     }
 
     // The same in a program of its own, whose Quitter ends its message loop while the print is
-    // pending: the program ends by itself, soon, having told nothing and left no job.
+    // pending and the service has stopped: the program ends by itself, soon, having told nothing
+    // and left no job.
     void aProgramQuitWhileItPrintsEndsAndLeavesNoJob()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QByteArray server = StartStandIn(QStringLiteral("stall"), folder.path());
+        const QByteArray server = StartStandIn(QStringLiteral("hush"), folder.path());
         QVERIFY(!server.isEmpty());
         const QMap<int, int> jobs = Jobs(socketPath_);
         QProcess program;

@@ -10,19 +10,27 @@ silent_print_service.py silent SOCKET
 silent_print_service.py stall SOCKET SCHEDULER
     passes each connection on to the scheduler's socket SCHEDULER, until a client starts sending
     a document: that connection is then neither read nor answered any more, and "stalled" is
-    written on a line of standard output.
+    written on a line of standard output. What came before the document is passed on whole.
+silent_print_service.py hush SOCKET SCHEDULER
+    the same, but once a document starts no connection is read or answered any more, those made
+    afterwards included: the whole service has stopped, and nothing sent to it then reaches the
+    scheduler.
 """
 import asyncio
 import sys
 
-MARK = b"last-document"  # only a Send-Document request carries it
+MARK = b"%PDF"  # how the document starts; no request's attributes hold it
 
 
 async def pump(reader, writer, stalled, watch):
     seen = b""
     try:
         while data := await reader.read(65536):
-            if watch and MARK in seen[-len(MARK):] + data:
+            if watch and (at := (seen[-len(MARK):] + data).find(MARK)) >= 0:
+                # The request's attributes go on whole: the scheduler waits for nothing but the
+                # document, and goes on answering other connections.
+                writer.write(data[:max(at - len(seen[-len(MARK):]), 0)])
+                await writer.drain()
                 stalled.set()
                 print("stalled", flush=True)
             if stalled.is_set():
@@ -42,13 +50,16 @@ async def silent(reader, writer):
     writer.close()
 
 
-async def stall(scheduler, reader, writer):
+async def stall(scheduler, everything, hush, reader, writer):
+    if everything.is_set():
+        await silent(reader, writer)
+        return
     try:
         up_reader, up_writer = await asyncio.open_unix_connection(scheduler)
     except OSError:
         writer.close()
         return
-    stalled = asyncio.Event()
+    stalled = everything if hush else asyncio.Event()
     await asyncio.gather(pump(reader, up_writer, stalled, True), pump(up_reader, writer, stalled, False))
 
 
@@ -57,8 +68,9 @@ async def main():
     if mode == "silent":
         server = await asyncio.start_unix_server(silent, socket)
     else:
-        scheduler = sys.argv[3]
-        server = await asyncio.start_unix_server(lambda r, w: stall(scheduler, r, w), socket)
+        # Set once a document stalls in hush mode: every connection has stopped.
+        scheduler, everything, hush = sys.argv[3], asyncio.Event(), mode == "hush"
+        server = await asyncio.start_unix_server(lambda r, w: stall(scheduler, everything, hush, r, w), socket)
     async with server:
         await server.serve_forever()
 
