@@ -534,8 +534,9 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
     cupsFreeOptions(count, options);
 
     // The request's length is its attributes' and the document's.
+    const std::size_t requestLength = ippLength(request.get()) + std::size_t(length);
     watch.Allow(korvane::kPrintRequestTimeout);
-    if (cupsSendRequest(http, request.get(), resource.c_str(), ippLength(request.get()) + std::size_t(length)) != HTTP_STATUS_CONTINUE)
+    if (cupsSendRequest(http, request.get(), resource.c_str(), requestLength) != HTTP_STATUS_CONTINUE)
         return refused(PrintFault::Refused, LastCupsError());
     char buffer[65536];
     std::size_t read = 0;
@@ -552,12 +553,12 @@ bool Submit(const TPrintQueue& queue, const std::string& pdfPath, const std::str
     const Ipp response(cupsGetResponse(http, resource.c_str()));
     if (GaveUp(watch, failure))
         return Fail(failure, error);
-    // The service made the job: a cancel from now on lets it print.
-    watch.IgnoreCancel();
     ipp_attribute_t* id = response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     const int job = id ? ippGetInteger(id, 0) : 0;
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING || job == 0)
         return refused(PrintFault::Refused, LastCupsError());
+    // The service made the job: a cancel from now on lets it print.
+    watch.IgnoreCancel();
     // libcups may report success for an answer that never came: only the job itself tells.
     if (!Received(*link, job)) {
         // The scheduler answered, and has no document for the job (it drops such a job later).
