@@ -71,6 +71,18 @@ namespace {
 
 const std::vector<menu::MovieButton> kNoButtons;
 
+// The views alive, and the handler of accessibility updates that was there before theirs.
+int g_views = 0;
+QAccessible::UpdateHandler g_previousHandler = nullptr;
+
+void LogEngineShowsPage()
+{
+    static bool told = false;
+    if (!std::exchange(told, true))
+        qCWarning(lcFlash) << "the web engine shows its own page to screen readers despite being told not to:"
+                           << "its document takes the focus beside the movie's buttons";
+}
+
 // One button of the movie: a push button that Tab reaches, named by its text, pressed as a
 // click of the movie presses it.
 class AccessibleMovieButton : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -172,6 +184,8 @@ private:
 PlayerView::PlayerView()
 {
     menu::InstallAccessibleFactory<PlayerView, AccessiblePlayerView>();
+    if (g_views++ == 0)
+        g_previousHandler = QAccessible::installUpdateHandler(&PlayerView::OnAccessibilityUpdate);
     // Whenever the keyboard focus comes into the view (the window activated, a click), the
     // screen reader is told which button has it, after Qt has told of the view's own widget.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -183,6 +197,38 @@ PlayerView::PlayerView()
 PlayerView::~PlayerView()
 {
     DropInterfaces();
+    // Before the library that holds the handler can go.
+    if (--g_views == 0)
+        QAccessible::installUpdateHandler(g_previousHandler);
+}
+
+void PlayerView::OnAccessibilityUpdate(QAccessibleEvent* event)
+{
+    // The engine's page, where the engine shows it, hangs under the view (its document's parent
+    // is the view) without being among the view's children, so that it is found only by the
+    // focus it takes: an object of no widget whose way up reaches a view that does not list it.
+    QAccessibleInterface* iface = event->type() == QAccessible::Focus ? event->accessibleInterface() : nullptr;
+    if (iface && !qobject_cast<QWidget*>(iface->object())) {
+        QAccessibleInterface* below = iface;
+        QAccessibleInterface* up = iface->parent();
+        for (int depth = 0; up && depth < 64; ++depth, below = std::exchange(up, up->parent())) {
+            if (qobject_cast<PlayerView*>(up->object())) {
+                if (up->indexOfChild(below) < 0)
+                    LogEngineShowsPage();
+                break;
+            }
+        }
+    }
+    // Passed on unchanged. Qt gives an update to the platform's bridge only while no handler is
+    // installed, so this one steps aside for it (the launcher's window has no table, whose model
+    // changes Qt would note twice).
+    if (g_previousHandler) {
+        g_previousHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&PlayerView::OnAccessibilityUpdate);
 }
 
 const std::vector<menu::MovieButton>& PlayerView::Shown() const
@@ -247,8 +293,9 @@ void PlayerView::CheckEngineShowsNothing()
 {
     // The engine draws the page in a widget of its own inside the view, the one that takes the
     // keys. Screen readers are to find the movie's buttons there, those of this view, and nothing
-    // else: where the engine shows the page itself, the page's document is among them. Looked at
-    // when the focus first comes to a button: the page is there by then.
+    // else: where the engine shows the page itself, the page's document may be among them; where
+    // it is not (Qt 6.11), only the focus it takes tells (OnAccessibilityUpdate). Looked at when
+    // the focus first comes to a button: the page is there by then.
     if (engineChecked_ || !QAccessible::isActive())
         return;
     engineChecked_ = true;
@@ -257,8 +304,7 @@ void PlayerView::CheckEngineShowsNothing()
     for (int i = 0; iface && i < iface->childCount(); ++i) {
         QAccessibleInterface* child = iface->child(i);
         if (child && std::find(interfaces_.begin(), interfaces_.end(), child) == interfaces_.end()) {
-            qCWarning(lcFlash) << "the web engine shows its own page to screen readers despite"
-                               << "--disable-renderer-accessibility: its document takes the focus beside the movie's buttons";
+            LogEngineShowsPage();
             return;
         }
     }

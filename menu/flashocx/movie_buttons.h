@@ -13,13 +13,14 @@
 // page's button no press action, only "SetFocus", and it would show the engine's own parts of
 // the page besides (its canvas, its hidden text field); Qt 6.8 has it on by default, and its
 // document and the page's buttons then take the focus between the control's. It is kept off
-// with the engine's switch --disable-renderer-accessibility (engine.cpp), which also spares its
-// upkeep; the view checks that the engine shows nothing of its own (CheckEngineShowsNothing).
+// with the engine's switch --disable-renderer-accessibility and, since Qt 6.11 stopped heeding
+// it, the engine's variable (engine.cpp), which also spares its upkeep; the view checks that the engine shows nothing of its own (CheckEngineShowsNothing).
 #pragma once
 
 #include <QString>
 #include <QWebEngineView>
 
+class QAccessibleEvent;
 class QAccessibleInterface;
 
 #include <functional>
@@ -72,8 +73,11 @@ public:
 private:
     const std::vector<menu::MovieButton>& Shown() const;
     // Once the page shows: a line on the log when the engine shows its own document to screen
-    // readers after all (a version where the switch no longer does this).
+    // readers after all (a version where the switch and variable no longer keep it off). Told
+    // too of every focus the screen reader hears (see movie_buttons.cpp), for the engine's
+    // objects that hang under the view without being among its children.
     void CheckEngineShowsNothing();
+    static void OnAccessibilityUpdate(QAccessibleEvent* event);
     void DropInterfaces();
     // Tells the screen reader where the focus is, when it is in this view.
     void SayFocus();
