@@ -172,6 +172,9 @@ class MenuEndToEndTest : public QObject {
         // As a user starts it: as root (CI), the launcher must turn the engine's sandbox off
         // by itself.
         env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        // The tester's own wish for the engine's bridge to screen readers would win over the
+        // launcher's.
+        env.remove(QStringLiteral("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"));
         env.insert(extra);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir_->path());

@@ -91,6 +91,8 @@ class MenuForOrca(unittest.TestCase):
         os.makedirs(system)
         os.environ["XDG_CONFIG_DIRS"] = system
         os.environ["KORVANE_MESSAGE_LOG"] = os.path.join(self.session.folder, "messages.txt")
+        # The tester's own wish for the engine's bridge to screen readers would win over the launcher's.
+        os.environ.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
         speech = os.path.join(self.session.folder, "orca-speech.log")
         prefs = os.path.join(self.session.folder, "orca-prefs")
         os.makedirs(prefs)
