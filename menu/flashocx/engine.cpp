@@ -85,11 +85,10 @@ void PrepareEngine()
     const QByteArray user = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     // The engine of Qt 6.11 turns its bridge on when Qt's accessibility is active in a way the
     // switch no longer stops (that of 6.8 still heeds it), and shows the page's document under
-    // the view all the same. Its
-    // variable QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY keeps the bridge off when it is "0" since
-    // 6.8; up to 6.4 any value at all turns the bridge on, so it is set only where it means off,
-    // and a value of the user's own wins. The view logs it when the engine shows its page
-    // nonetheless (CheckEngineShowsNothing).
+    // the view all the same. Its variable QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY keeps the
+    // bridge off when it is "0" since 6.8; up to 6.4 any value at all turns the bridge on, so it
+    // is set only where it means off, and a value of the user's own wins. The view logs it when
+    // the engine shows its page nonetheless (CheckEngineShowsNothing).
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY")
         && QVersionNumber::fromString(QLatin1String(qWebEngineVersion())) >= QVersionNumber(6, 8))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "0");

@@ -14,7 +14,8 @@
 // the page besides (its canvas, its hidden text field); Qt 6.8 has it on by default, and its
 // document and the page's buttons then take the focus between the control's. It is kept off
 // with the engine's switch --disable-renderer-accessibility and, since Qt 6.11 stopped heeding
-// it, the engine's variable (engine.cpp), which also spares its upkeep; the view checks that the engine shows nothing of its own (CheckEngineShowsNothing).
+// it, the engine's variable (engine.cpp), which also spares its upkeep; the view checks that the
+// engine shows nothing of its own (CheckEngineShowsNothing, OnAccessibilityUpdate).
 #pragma once
 
 #include <QString>
