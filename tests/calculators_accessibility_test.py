@@ -40,15 +40,15 @@ def windows_of(table):
     pressing it with the values at start, the radio group (question, buttons in order,
     descriptions of the buttons) or None, and each field's screen-reader name with the text of the
     label it is labelled by."""
-    spec = importlib.util.spec_from_file_location("calculators", table)
-    calculators = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(calculators)
+    module_spec = importlib.util.spec_from_file_location("calculators", table)
+    calculators = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(calculators)
     windows = {}
     for row in calculators.CALCULATORS:
         path = os.path.join(calculators.SOURCE_DIR, row["folder"], "tests", "screen_reader.py")
-        spec = importlib.util.spec_from_file_location(row["folder"] + "_screen_reader", path)
-        folder = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(folder)
+        module_spec = importlib.util.spec_from_file_location(row["folder"] + "_screen_reader", path)
+        folder = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(folder)
         windows[row["program"]] = folder.WINDOWS[row["program"]]
     return windows
 
