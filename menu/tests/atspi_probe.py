@@ -17,6 +17,8 @@ standard output, or why it could not on standard error with exit code 1.
       Waits until the application with a frame named CAPTION shows, as focusable push buttons,
       exactly the buttons NAME... in that order; gives the application's windows, the frame's
       extents, every push button with its extents, state and actions.
+  atspi_probe.py tree-focused CAPTION NAME...
+      The same, once the first of those buttons also has the focus.
   atspi_probe.py press NAME
       Does the action "Press" of the focusable push button NAME.
   atspi_probe.py tab CAPTION COUNT [back]
@@ -110,7 +112,7 @@ def enable():
     return {}
 
 
-def tree(caption, names):
+def tree(caption, names, first_focused=False):
     found = {}
 
     def ready():
@@ -118,7 +120,14 @@ def tree(caption, names):
         # being asked about. The tree is then read again on the next turn.
         try:
             application, frame = find_frame(caption)
-            if frame is None or [b.get_name() for b in movie_buttons(frame)] != names:
+            if frame is None:
+                return False
+            buttons = movie_buttons(frame)
+            if [b.get_name() for b in buttons] != names:
+                return False
+            # The first button takes the focus once the window is active, which may come after
+            # the buttons are there: a tree read in between would show no focus yet.
+            if first_focused and "focused" not in states(buttons[0]):
                 return False
         except GLib.Error:
             return False
@@ -182,6 +191,8 @@ def main(argv):
         result = enable()
     elif len(argv) >= 3 and argv[1] == "tree":
         result = tree(argv[2], argv[3:])
+    elif len(argv) >= 4 and argv[1] == "tree-focused":
+        result = tree(argv[2], argv[3:], first_focused=True)
     elif len(argv) == 3 and argv[1] == "press":
         result = press(argv[2])
     elif len(argv) in (4, 5) and argv[1] == "tab" and argv[4:] in ([], ["back"]):

@@ -894,7 +894,7 @@ private slots:
         for (const korvane::CalculatorRow& row : korvane::kCalculators)
             names << QString::fromUtf8(row.caption);
         names << QString::fromUtf8(korvane::kQuitCaption);
-        const QJsonObject tree = bus.Probe(QStringList{"tree", "Essai"} + names);
+        const QJsonObject tree = bus.Probe(QStringList{"tree-focused", "Essai"} + names);
         QVERIFY2(bus.Problem().isEmpty(), qPrintable(bus.Problem()));
         // The window alone, a frame named by its caption: nothing of the web engine's own.
         QCOMPARE(tree["windows"].toArray(), QJsonArray({QJsonArray{"frame", "Essai"}}));
